@@ -1,0 +1,848 @@
+#include "databasegateway.h"
+
+#include "databasegatewayprivate.h"
+#include "logstream.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <algorithm>
+
+namespace {
+const char* const kConnectionName = "db_sync";
+const char* const kDriver = "QIBASE";
+const int kDealMergeLimit = 2000;
+const int kOrderMergeLimit = 5000;
+const int kCalculationLimit = 10000;
+// At shut-down the queues are written for at most this long without progress.
+const int kDrainPatienceMs = 5000;
+
+QVariant nullText()
+{
+    return QVariant(QVariant::String);
+}
+
+// A probe that tells a bad row from a lost connection.
+bool connectionAnswers(QSqlDatabase& db)
+{
+    QSqlQuery probe(db);
+    return probe.exec(QStringLiteral("select 1 from rdb$database")) && probe.next();
+}
+
+template <typename Row>
+void mergeInto(QList<QList<Row>>& queue, const QList<Row>& rows, int limit)
+{
+    if (!queue.isEmpty() && queue.last().size() + rows.size() <= limit)
+        queue.last().append(rows);
+    else
+        queue.append(rows);
+}
+
+template <typename Row>
+int pendingRows(const QList<QList<Row>>& queue)
+{
+    int count = 0;
+    for (const QList<Row>& batch : queue)
+        count += batch.size();
+    return count;
+}
+} // namespace
+
+DatabaseGateway::DatabaseGateway(const ConnectionInfo& info)
+    : QThread(nullptr)
+    , dbLog(QStringList() << QStringLiteral("db"))
+    , userLog(QStringList() << QStringLiteral("user"))
+    , d(new DatabaseGatewayPrivate)
+{
+    dbLog.updateLevel();
+    userLog.updateLevel();
+    d->info = info;
+    start(QThread::LowestPriority);
+    QThread::msleep(100);
+}
+
+DatabaseGateway::~DatabaseGateway()
+{
+    d->stop = true;
+    d->cancel = true;
+    if (isRunning())
+        wait();
+    if (d->db.isValid()) {
+        if (d->db.isOpen())
+            d->db.close();
+        d->db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QLatin1String(kConnectionName));
+    }
+    delete d;
+}
+
+int DatabaseGateway::dealsVersion() const
+{
+    return d->dealsVersion.load();
+}
+
+const DatabaseGateway::ConnectionInfo& DatabaseGateway::connectionInfo() const
+{
+    return d->info;
+}
+
+bool DatabaseGateway::isCalculationEnabled() const
+{
+    return d->calcEnabled.load();
+}
+
+void DatabaseGateway::setEdit(bool status)
+{
+    d->calcEnabled = !status;
+    d->dirty = true;
+}
+
+void DatabaseGateway::insertDeals(const QList<DealRow>& rows)
+{
+    QMutexLocker locker(&d->queueMutex);
+    mergeInto(d->dealQueue, rows, kDealMergeLimit);
+}
+
+void DatabaseGateway::insertOrders(const QList<OrderRow>& rows)
+{
+    QMutexLocker locker(&d->queueMutex);
+    mergeInto(d->orderQueue, rows, kOrderMergeLimit);
+}
+
+void DatabaseGateway::insertL4IDeals(int market, const QString& marketType, const QString& account,
+                                     const QString& trader, const QDate& date, const QList<L4IDeal>& deals)
+{
+    L4IPackage package;
+    package.market = market;
+    package.marketType = marketType;
+    package.account = account;
+    package.trader = trader;
+    package.date = date;
+    package.deals = deals;
+    QMutexLocker locker(&d->queueMutex);
+    d->l4iQueue.append(package);
+    std::stable_sort(d->l4iQueue.begin(), d->l4iQueue.end(),
+                     [](const L4IPackage& a, const L4IPackage& b) { return a.date < b.date; });
+}
+
+void DatabaseGateway::insertParams(const ParamsData& sample)
+{
+    d->params[sample.shortName][sample.time] = sample;
+}
+
+void DatabaseGateway::run()
+{
+    d->dbMutex.lock();
+    initDatabase();
+    updateTradesCache();
+    d->dbMutex.unlock();
+
+    for (;;) {
+        const bool worked = runPass();
+        d->cancel = false;
+        if (d->stop)
+            break;
+        QMutexLocker locker(&d->requestMutex);
+        if (d->stop)
+            break;
+        d->requestCond.wait(&d->requestMutex, worked ? 10 : 1000);
+        if (d->stop)
+            break;
+    }
+    drainQueues();
+}
+
+void DatabaseGateway::updateTradesCache()
+{
+    // The trades cache arrives with the journal views.
+}
+
+bool DatabaseGateway::runPass()
+{
+    QList<DealRow> deals;
+    QList<OrderRow> orders;
+    L4IPackage package;
+    bool packageTaken = false;
+    int pending = 0;
+    {
+        QMutexLocker locker(&d->queueMutex);
+        int dealCount = pendingRows(d->dealQueue);
+        if (!d->dealQueue.isEmpty())
+            deals = d->dealQueue.takeFirst();
+        const int orderCount = pendingRows(d->orderQueue);
+        if (deals.isEmpty() && !d->orderQueue.isEmpty())
+            orders = d->orderQueue.takeFirst();
+        for (const L4IPackage& p : qAsConst(d->l4iQueue))
+            dealCount += p.deals.size();
+        if (deals.isEmpty() && orders.isEmpty() && !d->l4iQueue.isEmpty()) {
+            package = d->l4iQueue.takeFirst();
+            packageTaken = true;
+        }
+        pending = dealCount + orderCount;
+    }
+
+    if (d->cancel) {
+        QMutexLocker locker(&d->queueMutex);
+        if (!orders.isEmpty())
+            d->orderQueue.prepend(orders);
+        if (!deals.isEmpty())
+            d->dealQueue.prepend(deals);
+        if (packageTaken)
+            d->l4iQueue.prepend(package);
+        return false;
+    }
+
+    if (!orders.isEmpty()) {
+        d->dbMutex.lock();
+        emit onStartInsert(orders.size(), pending);
+        const int r = writeOrders(orders);
+        d->ordersVersion.fetch_add(1);
+        emit onEndInsert(r, pending);
+        d->dbMutex.unlock();
+        putBack(r, orders);
+        d->dirty = true;
+        return r != 0;
+    }
+
+    if (!deals.isEmpty()) {
+        QSet<QString> newNames;
+        d->dbMutex.lock();
+        emit onStartInsert(deals.size(), pending);
+        const int r = writeDeals(deals, &newNames);
+        d->dealsVersion.fetch_add(1);
+        emit onEndInsert(r, pending);
+        d->dbMutex.unlock();
+        putBack(r, deals);
+        d->dirty = true;
+        return r != 0;
+    }
+
+    if (packageTaken) {
+        QSet<QString> newNames;
+        d->dbMutex.lock();
+        emit onStartInsert(package.deals.size(), pending);
+        const int r = writeL4IPackage(package, &newNames);
+        d->dealsVersion.fetch_add(1);
+        d->dbMutex.unlock();
+        if (r >= 0 && r != package.deals.size()) {
+            QMutexLocker locker(&d->queueMutex);
+            d->l4iQueue.prepend(package);
+        }
+        emit onEndInsert(package.deals.size(), pending);
+        emit onL4IDealsInserted(r == package.deals.size() ? package.market : -package.market, package.date,
+                                package.trader, package.deals.size());
+        d->dirty = true;
+        return true;
+    }
+
+    if (d->calcEnabled && !d->cancel && d->dirty) {
+        d->dbMutex.lock();
+        calculateStep();
+        d->dbMutex.unlock();
+        return true;
+    }
+    return false;
+}
+
+void DatabaseGateway::putBack(int result, const QList<DealRow>& batch)
+{
+    if (result < 0 || result >= batch.size())
+        return;
+    QMutexLocker locker(&d->queueMutex);
+    d->dealQueue.prepend(result == 0 ? batch : batch.mid(result));
+}
+
+void DatabaseGateway::putBack(int result, const QList<OrderRow>& batch)
+{
+    if (result < 0 || result >= batch.size())
+        return;
+    QMutexLocker locker(&d->queueMutex);
+    d->orderQueue.prepend(result == 0 ? batch : batch.mid(result));
+}
+
+namespace {
+
+// One batch in one transaction. A row whose statement fails is logged and set
+// aside, and the batch is written again without it, so that one bad row loses
+// nothing else; a failure of the connection itself keeps the whole batch.
+// `bind` executes one row: 1 stored, 0 refused by the procedure, -1 failed.
+// Returns the number of leading rows handled, 0 to keep the batch, -1 on failure.
+template <typename Row, typename Bind, typename Describe>
+int writeBatch(QSqlDatabase& db, const QStringList& log, const QString& tag, const QString& sql,
+               const QList<Row>& batch, const std::atomic<bool>& cancel, const char* noun, Bind bind,
+               Describe describe, int* writtenOut, int* refusedOut)
+{
+    QSet<int> setAside;
+    for (;;) {
+        if (!db.transaction()) {
+            LogStream(5, log) << "[" + tag + "] can't start transaction";
+            return -1;
+        }
+        int handled = 0;
+        int written = 0;
+        int refused = 0;
+        int failedRow = -1;
+        QString error;
+        {
+            QSqlQuery q(db);
+            if (!q.prepare(sql)) {
+                failedRow = -2;
+                error = q.lastError().text();
+            }
+            for (int i = 0; failedRow == -1 && i < batch.size(); ++i) {
+                handled = i + 1;
+                if (setAside.contains(i))
+                    continue;
+                const int outcome = bind(q, batch.at(i));
+                if (outcome < 0) {
+                    failedRow = i;
+                    error = q.lastError().text();
+                    break;
+                }
+                ++(outcome > 0 ? written : refused);
+                if (cancel)
+                    break;
+            }
+        }
+        if (failedRow != -1) {
+            LogStream(5, log) << "[" + tag + "] exec failed: " + error;
+            if (!db.rollback())
+                LogStream(5, log) << "[" + tag + "] can't rollback transaction";
+            if (failedRow < 0)
+                return -1;
+            if (!connectionAnswers(db))
+                return 0;
+            LogStream(5, log).nospace() << "[" + tag + "] " << noun << " set aside: " << describe(batch.at(failedRow));
+            setAside.insert(failedRow);
+            continue;
+        }
+        if (!db.commit()) {
+            LogStream(5, log) << "[" + tag + "] can't commit transaction";
+            db.rollback();
+            return 0;
+        }
+        *writtenOut = written;
+        *refusedOut = refused;
+        return handled;
+    }
+}
+
+} // namespace
+
+int DatabaseGateway::writeOrders(const QList<OrderRow>& batch)
+{
+    if (!workerConnectionUsable())
+        return 0;
+    auto bind = [](QSqlQuery& q, const OrderRow& row) {
+        q.bindValue(0, row.orderNum);
+        q.bindValue(1, row.account);
+        q.bindValue(2, row.trader);
+        q.bindValue(3, row.symbol);
+        q.bindValue(4, row.marketPlatform);
+        q.bindValue(5, row.dateTime);
+        q.bindValue(6, row.direction);
+        q.bindValue(7, row.price);
+        q.bindValue(8, row.volume);
+        q.bindValue(9, row.rest);
+        q.bindValue(10, row.marker);
+        return q.exec() ? 1 : -1;
+    };
+    auto describe = [](const OrderRow& row) {
+        return QStringLiteral("number %1, account %2, symbol %3, %4")
+            .arg(row.orderNum)
+            .arg(row.account, row.symbol, row.dateTime.toString(Qt::ISODateWithMs));
+    };
+    int written = 0;
+    int refused = 0;
+    const int r = writeBatch(d->db, dbLog.categories(), QStringLiteral("insert_orders_by_tr"),
+                             QStringLiteral("EXECUTE PROCEDURE INSERT_ORDER (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"), batch,
+                             d->cancel, "order", bind, describe, &written, &refused);
+    if (r > 0)
+        LogStream(2, dbLog.categories()) << "Inserted " << written << "orders";
+    return r;
+}
+
+int DatabaseGateway::writeDeals(const QList<DealRow>& batch, QSet<QString>* newNames)
+{
+    if (!workerConnectionUsable())
+        return 0;
+    auto bind = [&](QSqlQuery& q, const DealRow& row) {
+        q.bindValue(0, row.dealNum);
+        q.bindValue(1, row.orderNum);
+        q.bindValue(2, row.account);
+        q.bindValue(3, row.trader);
+        q.bindValue(4, row.symbol);
+        q.bindValue(5, row.marketPlatform);
+        q.bindValue(6, row.dateTime);
+        q.bindValue(7, row.direction);
+        q.bindValue(8, row.price);
+        q.bindValue(9, row.volume);
+        q.bindValue(10, row.marker);
+        q.bindValue(11, row.pointValue < 0.00001 ? QVariant(QVariant::Double) : QVariant(row.pointValue));
+        if (!d->knownSymbols.contains(row.symbol))
+            newNames->insert(row.symbol);
+        if (!q.exec())
+            return -1;
+        // The procedure refuses a row it cannot store by answering no id.
+        return q.next() && q.value(1).toLongLong() > 0 ? 1 : 0;
+    };
+    auto describe = [](const DealRow& row) {
+        return QStringLiteral("deal %1, order %2, account %3, symbol %4, %5")
+            .arg(row.dealNum)
+            .arg(row.orderNum)
+            .arg(row.account, row.symbol, row.dateTime.toString(Qt::ISODateWithMs));
+    };
+    newNames->clear();
+    int written = 0;
+    int refused = 0;
+    const int r = writeBatch(d->db, dbLog.categories(), QStringLiteral("insert_deals_by_tr"),
+                             QStringLiteral("EXECUTE PROCEDURE INSERT_DEAL (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "),
+                             batch, d->cancel, "deal", bind, describe, &written, &refused);
+    if (r > 0) {
+        LogStream(2, dbLog.categories()) << "Inserted " << written << "deals";
+        if (refused > 0)
+            LogStream(2, dbLog.categories()) << "[insert_deals_by_tr] refused" << refused
+                                             << "deals without a date, price or volume";
+    }
+    return r;
+}
+
+int DatabaseGateway::writeL4IPackage(const L4IPackage& package, QSet<QString>* newNames)
+{
+    if (!workerConnectionUsable())
+        return -1;
+    QElapsedTimer clock;
+    clock.start();
+    newNames->clear();
+
+    int section = 0;
+    if (package.marketType == QStringLiteral("фондовый"))
+        section = 1;
+    else if (package.marketType == QStringLiteral("срочный"))
+        section = 2;
+    else if (package.marketType == QStringLiteral("валютный"))
+        section = 3;
+    const QString downloadSql = QStringLiteral(" execute procedure l4i_set_deals_download (?, ?, ?, ?, 1) ");
+
+    if (package.deals.isEmpty()) {
+        {
+            QSqlQuery q(d->db);
+            q.prepare(downloadSql);
+            q.addBindValue(package.market);
+            q.addBindValue(section);
+            q.addBindValue(package.trader);
+            q.addBindValue(package.date);
+            q.exec();
+        }
+        LogStream line(2, dbLog.categories());
+        line << "Inserted (2) l4i" << 0 << "deals,";
+        line.nospace() << clock.elapsed() << "ms";
+        return 0;
+    }
+
+    const QString tag = QStringLiteral("[insert_l4i_deals_by_tr2]");
+    auto fail = [&](const QString& text) {
+        d->db.rollback();
+        LogStream(5, dbLog.categories()) << text;
+        return -1;
+    };
+
+    d->db.transaction();
+    int handled = 0;
+    QString failure;
+    {
+        QSqlQuery ids(d->db);
+        ids.setForwardOnly(true);
+        ids.prepare(QStringLiteral(" execute procedure p_get_ids (?, ?, ?, ?) "));
+        ids.bindValue(0, package.account);
+        ids.bindValue(1, package.trader);
+        ids.bindValue(2, package.deals.first().symbol);
+        ids.bindValue(3, nullText());
+        if (!ids.exec() || !ids.next()) {
+            failure = tag + QStringLiteral(" ids exec failed: ") + ids.lastError().text();
+        }
+        const quint64 accountId = failure.isEmpty() ? ids.value(0).toULongLong() : 0;
+        const quint64 traderId = failure.isEmpty() ? ids.value(1).toULongLong() : 0;
+        const quint64 firstSymbolId = failure.isEmpty() ? ids.value(2).toULongLong() : 0;
+        if (failure.isEmpty() && (accountId == 0 || traderId == 0 || firstSymbolId == 0))
+            failure = tag + QStringLiteral(" bad ids");
+
+        QMap<QString, quint64> symbolIds;
+        if (failure.isEmpty()) {
+            symbolIds.insert(package.deals.first().symbol, firstSymbolId);
+            {
+                QSqlQuery last(d->db);
+                last.prepare(QStringLiteral(" select MAX(dt) from deals where trader_id = ? "));
+                last.addBindValue(traderId);
+                if (last.exec() && last.next()) {
+                    const QDateTime latest = last.value(0).toDateTime();
+                    if (latest.isValid() && latest >= package.deals.first().dateTime) {
+                        LogStream(2, dbLog.categories()) << "delete old calculations";
+                        QSqlQuery reset(d->db);
+                        reset.prepare(QStringLiteral(" execute procedure delete_calculation (?, ?, ?, ?) "));
+                        reset.addBindValue(nullText());
+                        reset.addBindValue(QString::number(traderId));
+                        reset.addBindValue(nullText());
+                        reset.addBindValue(QVariant(QVariant::DateTime));
+                        reset.exec();
+                    }
+                }
+            }
+
+            QSqlQuery insert(d->db);
+            insert.prepare(QStringLiteral(
+                "insert into deals (account_id, trader_id, symbol_id, deal_num, order_num, dt, t, "
+                "direction, price, volume, marker, is_valid) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', 1) "));
+            QSqlQuery check(d->db);
+            check.prepare(QStringLiteral(" select count(*) from deals where deal_num = ? "));
+            bool checkFirst = false;
+            QString previousSymbol = package.deals.first().symbol;
+            quint64 symbolId = firstSymbolId;
+
+            for (const L4IDeal& deal : package.deals) {
+                if (deal.symbol != previousSymbol) {
+                    previousSymbol = deal.symbol;
+                    if (symbolIds.contains(deal.symbol)) {
+                        symbolId = symbolIds.value(deal.symbol);
+                    } else {
+                        ids.bindValue(0, nullText());
+                        ids.bindValue(1, nullText());
+                        ids.bindValue(2, deal.symbol);
+                        ids.bindValue(3, nullText());
+                        if (!ids.exec() || !ids.next() || ids.value(2).toULongLong() == 0) {
+                            failure = tag + QStringLiteral(" symbol_id exec failed: ") + ids.lastError().text();
+                            break;
+                        }
+                        symbolId = ids.value(2).toULongLong();
+                        symbolIds.insert(deal.symbol, symbolId);
+                    }
+                }
+                const QDateTime& dt = deal.dateTime;
+                const qint64 hourCode = 9600LL * (dt.date().year() - 2000) + 800LL * dt.date().month()
+                    + 25LL * dt.date().day() + dt.time().hour();
+                const qint64 number = (hourCode * 200000LL + deal.number) * 100000LL + static_cast<qint64>(traderId);
+
+                auto storedAlready = [&](bool* ok) {
+                    check.bindValue(0, number);
+                    *ok = check.exec() && check.next();
+                    return *ok && check.value(0).toLongLong() > 0;
+                };
+                if (checkFirst) {
+                    bool ok = false;
+                    const bool stored = storedAlready(&ok);
+                    if (!ok) {
+                        failure = tag + QStringLiteral(" check: ") + check.lastError().text();
+                        break;
+                    }
+                    if (stored) {
+                        ++handled;
+                        continue;
+                    }
+                }
+                insert.bindValue(0, accountId);
+                insert.bindValue(1, traderId);
+                insert.bindValue(2, symbolId);
+                insert.bindValue(3, number);
+                insert.bindValue(4, number);
+                insert.bindValue(5, dt);
+                insert.bindValue(6, dt.time());
+                insert.bindValue(7, deal.direction);
+                insert.bindValue(8, deal.price);
+                insert.bindValue(9, deal.volume);
+                if (!d->knownSymbols.contains(deal.symbol))
+                    newNames->insert(deal.symbol);
+                const bool inserted = insert.exec();
+                checkFirst = false;
+                if (!inserted) {
+                    bool ok = false;
+                    const bool stored = storedAlready(&ok);
+                    if (!ok) {
+                        failure = tag + QStringLiteral(" check: ") + check.lastError().text();
+                        break;
+                    }
+                    if (!stored) {
+                        failure = tag + QStringLiteral(" insert exec failed: ") + insert.lastError().text();
+                        break;
+                    }
+                    checkFirst = true;
+                }
+                ++handled;
+                if (d->cancel)
+                    break;
+            }
+
+            if (failure.isEmpty()) {
+                QSqlQuery activate(d->db);
+                activate.prepare(QStringLiteral("update symbols set is_active = 1 where id = ? "));
+                for (quint64 id : qAsConst(symbolIds)) {
+                    activate.bindValue(0, id);
+                    activate.exec();
+                }
+                if (handled == package.deals.size()) {
+                    QSqlQuery download(d->db);
+                    download.prepare(downloadSql);
+                    download.addBindValue(package.market);
+                    download.addBindValue(section);
+                    download.addBindValue(package.trader);
+                    download.addBindValue(package.date);
+                    if (!download.exec())
+                        LogStream(5, dbLog.categories())
+                            << tag + QStringLiteral(" insert exec failed: ") + download.lastError().text();
+                }
+            }
+        }
+    }
+    if (!failure.isEmpty())
+        return fail(failure);
+    if (!d->db.commit()) {
+        LogStream(5, dbLog.categories()) << tag + QStringLiteral(" can't commit transaction");
+        d->db.rollback();
+        return -1;
+    }
+    LogStream line(2, dbLog.categories());
+    line << "Inserted (2) l4i" << handled;
+    if (handled != package.deals.size())
+        line << "of" << package.deals.size();
+    line << "deals, ";
+    line.nospace() << clock.elapsed() << "ms";
+    return handled;
+}
+
+void DatabaseGateway::calculateStep()
+{
+    QElapsedTimer clock;
+    clock.start();
+    if (!workerConnectionUsable())
+        return;
+    QList<qint64> ids;
+    {
+        QSqlQuery q(d->db);
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral(" select id from get_notcalc_deals (?) "));
+        q.addBindValue(kCalculationLimit);
+        if (!q.exec()) {
+            LogStream(5, dbLog.categories()) << "[fill_notcalc_deals_ids] exec failed:" << q.lastError().text()
+                                             << ", req:" << q.lastQuery();
+            return;
+        }
+        while (q.next()) {
+            bool ok = false;
+            const qint64 id = q.value(0).toLongLong(&ok);
+            if (!ok) {
+                LogStream(5, dbLog.categories()) << "[fill_notcalc_deals_ids] convert error";
+                return;
+            }
+            ids.append(id);
+        }
+    }
+    const qint64 readMs = clock.elapsed();
+    LogStream(1, dbLog.categories()) << "Not calc count: " << ids.size();
+    if (ids.isEmpty()) {
+        d->dirty = false;
+        return;
+    }
+
+    clock.restart();
+    const int total = ids.size();
+    emit onStartCalc(total, kCalculationLimit);
+    int count = 0;
+    if (!workerConnectionUsable()) {
+        count = 0;
+    } else {
+        d->db.transaction();
+        bool failed = false;
+        bool canceled = false;
+        {
+            QSqlQuery q(d->db);
+            q.prepare(QStringLiteral("EXECUTE PROCEDURE CALCULATE_deal (?) "));
+            for (qint64 id : qAsConst(ids)) {
+                if (!d->calcEnabled || d->cancel) {
+                    canceled = true;
+                    break;
+                }
+                q.bindValue(0, id);
+                if (!q.exec()) {
+                    LogStream(5, dbLog.categories()) << "[calculate_deals_by_tr] exec failed:" << q.lastError().text()
+                                                     << ", req:" << q.lastQuery();
+                    failed = true;
+                    break;
+                }
+                ++count;
+            }
+        }
+        if (failed) {
+            d->db.rollback();
+            count = -1;
+        } else if (!d->db.commit()) {
+            LogStream(5, dbLog.categories()) << "[calculate_deals_by_tr] can't commit transaction";
+            d->db.rollback();
+            count = -1;
+        } else if (canceled) {
+            LogStream(2, dbLog.categories()) << "Calculation canceled";
+        }
+    }
+    d->dealsVersion.fetch_add(1);
+    emit onEndCalc(count, kCalculationLimit);
+    const qint64 calcMs = clock.elapsed();
+    if (count == -1) {
+        LogStream(5, dbLog.categories()) << "Calculate fail";
+    } else if (count > 0) {
+        LogStream(1, dbLog.categories()).nospace() << "Calculated " << count << " deals, req = " << readMs
+                                                   << "ms, calc = " << calcMs << "ms";
+        if (total <= kCalculationLimit - 1 && count == total) {
+            d->dirty = false;
+            emit onCalculated();
+        }
+    }
+}
+
+void DatabaseGateway::drainQueues()
+{
+    // Rows still queued at shut-down are written, not discarded; the wait is
+    // bounded when the journal cannot take them.
+    d->cancel = false;
+    QElapsedTimer sinceProgress;
+    sinceProgress.start();
+    for (;;) {
+        QList<DealRow> deals;
+        QList<OrderRow> orders;
+        {
+            QMutexLocker locker(&d->queueMutex);
+            if (!d->dealQueue.isEmpty())
+                deals = d->dealQueue.takeFirst();
+            else if (!d->orderQueue.isEmpty())
+                orders = d->orderQueue.takeFirst();
+            else
+                break;
+        }
+        int r = 0;
+        if (!deals.isEmpty()) {
+            QSet<QString> newNames;
+            QMutexLocker locker(&d->dbMutex);
+            r = writeDeals(deals, &newNames);
+            d->dealsVersion.fetch_add(1);
+            locker.unlock();
+            putBack(r, deals);
+        } else if (!orders.isEmpty()) {
+            QMutexLocker locker(&d->dbMutex);
+            r = writeOrders(orders);
+            d->ordersVersion.fetch_add(1);
+            locker.unlock();
+            putBack(r, orders);
+        }
+        if (r != 0)
+            sinceProgress.restart();
+        else if (!d->db.isValid() || !d->db.isOpen() || sinceProgress.elapsed() > kDrainPatienceMs)
+            break;
+        else
+            QThread::msleep(100);
+    }
+    QMutexLocker locker(&d->queueMutex);
+    const int dealsLeft = pendingRows(d->dealQueue);
+    const int ordersLeft = pendingRows(d->orderQueue);
+    if (dealsLeft > 0 || ordersLeft > 0)
+        LogStream(5, dbLog.categories()) << "Shut-down left" << dealsLeft << "deals and" << ordersLeft
+                                         << "orders unwritten";
+}
+
+bool DatabaseGateway::workerConnectionUsable()
+{
+    if (d->db.isValid() && d->db.isOpen()) {
+        d->badConnectionLogged = false;
+        return true;
+    }
+    if (!d->badConnectionLogged)
+        LogStream(5, dbLog.categories()) << "Bad database connection";
+    d->badConnectionLogged = true;
+    return false;
+}
+
+bool DatabaseGateway::initDatabase()
+{
+    if (!QSqlDatabase::isDriverAvailable(QLatin1String(kDriver))) {
+        LogStream(5, dbLog.categories()) << QStringLiteral("Driver \"%1\" not available").arg(QLatin1String(kDriver));
+        LogStream(5, userLog.categories()) << tr("Driver \"%1\" not available").arg(QLatin1String(kDriver));
+        return false;
+    }
+    const QString file = QStringLiteral("equity.fdb");
+    if (!QFile::exists(d->info.folder + file)) {
+        LogStream(5, dbLog.categories())
+            << QStringLiteral("Wrong database folder (\"%1\"), can't locate files (%2)").arg(d->info.folder, file);
+        LogStream(5, userLog.categories())
+            << tr("Wrong database folder (\"%1\"), can't locate files (%2)").arg(d->info.folder, file);
+        return false;
+    }
+
+    d->db = QSqlDatabase::addDatabase(QLatin1String(kDriver), QLatin1String(kConnectionName));
+    if (!d->info.host.isEmpty())
+        d->db.setHostName(d->info.host);
+    d->db.setDatabaseName(d->info.folder + file);
+    d->db.setUserName(d->info.user);
+    d->db.setPassword(d->info.password);
+
+    if (!d->db.isOpen() && !d->db.open()) {
+        LogStream(5, dbLog.categories())
+            << QStringLiteral("Can't open database: \"%1\", file - \"%2\", host - \"%3\", login - \"%4\"")
+                   .arg(d->db.lastError().text(), d->db.databaseName(), d->db.hostName(), d->db.userName());
+        LogStream(5, userLog.categories()) << tr("Database initialization error.");
+        return false;
+    }
+    if (dbLog.level() >= 1 && dbLog.level() <= 2)
+        LogStream(2, dbLog.categories()) << "Database connected: " << d->db.databaseName();
+
+    bool accepted = false;
+    {
+        QSqlQuery q(d->db);
+        if (q.prepare(QStringLiteral(" execute procedure initialize (?) "))) {
+            q.addBindValue(nullText());
+            accepted = q.exec() && q.next() && q.value(0).toLongLong() > 0;
+        }
+    }
+    if (!accepted) {
+        LogStream(5, dbLog.categories()) << "Can't set orders_db_path property";
+        LogStream(5, userLog.categories()) << tr("Database initialization error.");
+        return false;
+    }
+    {
+        QSqlQuery q(d->db);
+        q.setForwardOnly(true);
+        if (q.exec(QStringLiteral(" select name from symbols "))) {
+            while (q.next())
+                d->knownSymbols.insert(q.value(0).toString());
+        }
+    }
+    LogStream(2, dbLog.categories()) << "Database init success";
+    return true;
+}
+
+void DatabaseGateway::lockPolling()
+{
+    while (!d->dbMutex.tryLock()) {
+        d->cancel = true;
+        QThread::msleep(50);
+    }
+}
+
+void DatabaseGateway::lockInterrupting()
+{
+    if (d->dbMutex.tryLock())
+        return;
+    d->cancel = true;
+    d->dbMutex.lock();
+}
+
+void DatabaseGateway::unlockDatabase()
+{
+    d->dbMutex.unlock();
+}
+
+bool DatabaseGateway::connectionUsable()
+{
+    if (d->db.isValid() && d->db.isOpen())
+        return true;
+    LogStream(5, dbLog.categories()) << "Bad database connection";
+    return false;
+}

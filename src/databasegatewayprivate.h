@@ -1,0 +1,43 @@
+#ifndef DATABASEGATEWAYPRIVATE_H
+#define DATABASEGATEWAYPRIVATE_H
+
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QString>
+#include <QWaitCondition>
+
+#include <atomic>
+
+#include "databasegateway.h"
+
+// The gateway's private data; the flags and versions are shared with the worker.
+class DatabaseGatewayPrivate
+{
+public:
+    DatabaseGateway::ConnectionInfo info;
+    std::atomic<bool> calcEnabled{false};
+    std::atomic<bool> dirty{true};
+    QMutex dbMutex;
+    QSqlDatabase db;
+    QMutex queueMutex;
+    QList<QList<DatabaseGateway::DealRow>> dealQueue;
+    QList<QList<DatabaseGateway::OrderRow>> orderQueue;
+    QList<DatabaseGateway::L4IPackage> l4iQueue;
+    QMutex requestMutex;
+    QWaitCondition requestCond;
+    std::atomic<int> dealsVersion{1};
+    std::atomic<int> ordersVersion{1};
+    QSet<QString> knownSymbols;
+    QMap<QString, QMap<QDateTime, ParamsData>> params;
+    std::atomic<bool> stop{false};
+    std::atomic<bool> cancel{false};
+    int cacheDealsVersion = -1;
+    int countersOrdersVersion = -1;
+    // The worker logs a missing connection once per outage.
+    bool badConnectionLogged = false;
+};
+
+#endif // DATABASEGATEWAYPRIVATE_H
