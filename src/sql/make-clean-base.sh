@@ -1,8 +1,10 @@
 #!/bin/sh
-# make-clean-base.sh <isql> <output.fdb> <script.sql>
-# Creates the empty journal with the embedded engine; any SQL error fails the build.
+# make-clean-base.sh <isql> <output.fdb> <script.sql>...
+# Creates the empty journal with the embedded engine from the scripts, in
+# their order; any SQL error fails the build.
 set -eu
-isql=$1 out=$2 script=$3
+isql=$1 out=$2
+shift 2
 dir=$(dirname "$out")
 mkdir -p "$dir"
 tmp="$out.tmp"
@@ -11,7 +13,10 @@ full="$dir/.journal-create.sql"
 {
   echo "SET SQL DIALECT 3;"
   echo "CREATE DATABASE '$tmp' USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET UTF8;"
-  cat "$script"
+  for script in "$@"; do
+    cat "$script"
+    echo
+  done
   echo "COMMIT;"
 } > "$full"
 log="$dir/.journal-create.log"

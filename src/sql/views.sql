@@ -1,0 +1,1 @@
+/* Selections behind the journal's views. Run after journal.sql. */
