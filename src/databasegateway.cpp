@@ -386,8 +386,8 @@ int DatabaseGateway::writeDeals(const QList<DealRow>& batch, QSet<QString>* newN
             newNames->insert(row.symbol);
         if (!q.exec())
             return -1;
-        // The procedure refuses a row it cannot store by answering no id.
-        return q.next() && q.value(1).toLongLong() > 0 ? 1 : 0;
+        // The procedure answers -1 for a row it refuses; a duplicate is a no-op.
+        return q.next() && q.value(0).toInt() < 0 ? 0 : 1;
     };
     auto describe = [](const DealRow& row) {
         return QStringLiteral("deal %1, order %2, account %3, symbol %4, %5")
@@ -642,6 +642,12 @@ void DatabaseGateway::calculateStep()
     LogStream(1, dbLog.categories()) << "Not calc count: " << ids.size();
     if (ids.isEmpty()) {
         d->dirty = false;
+        // A previous step stopped at the limit with nothing left behind it:
+        // everything is calculated now, and the window must hear of it.
+        if (d->calculationAtLimit) {
+            d->calculationAtLimit = false;
+            emit onCalculated();
+        }
         return;
     }
 
@@ -692,6 +698,7 @@ void DatabaseGateway::calculateStep()
     } else if (count > 0) {
         LogStream(1, dbLog.categories()).nospace() << "Calculated " << count << " deals, req = " << readMs
                                                    << "ms, calc = " << calcMs << "ms";
+        d->calculationAtLimit = total >= kCalculationLimit && count == total;
         if (total <= kCalculationLimit - 1 && count == total) {
             d->dirty = false;
             emit onCalculated();

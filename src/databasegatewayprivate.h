@@ -34,6 +34,8 @@ public:
     QMap<QString, QMap<QDateTime, ParamsData>> params;
     std::atomic<bool> stop{false};
     std::atomic<bool> cancel{false};
+    // The last calculation step took a full 10000 deals and finished them.
+    bool calculationAtLimit = false;
     int cacheDealsVersion = -1;
     int countersOrdersVersion = -1;
     // The worker logs a missing connection once per outage.
