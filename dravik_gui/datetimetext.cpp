@@ -1,0 +1,197 @@
+#include "datetimetext.h"
+
+namespace {
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+} // namespace
+
+DateTimeText::DateTimeText(const QString& format)
+{
+    setFormat(format);
+}
+
+void DateTimeText::setFormat(const QString& format)
+{
+    if (m_compiled && format == m_format)
+        return;
+    m_compiled = true;
+    m_format = format;
+    m_fields.clear();
+    m_length = 0;
+    m_direct = false;
+    m_hasDate = m_hasTime = m_onlyDate = m_onlyTime = false;
+    if (format.isEmpty())
+        return;
+
+    bool direct = true;
+    QString seen;
+    for (int i = 0; i < format.size() && direct;) {
+        const QChar c = format.at(i);
+        int run = 1;
+        while (i + run < format.size() && format.at(i + run) == c)
+            ++run;
+        const char letter = c.toLatin1();
+        char kind = 0;
+        int width = 0;
+        switch (letter) {
+        case 'd':
+            kind = 'd';
+            width = run == 2 ? 2 : 0;
+            break;
+        case 'M':
+            kind = 'M';
+            width = run == 2 ? 2 : 0;
+            break;
+        case 'y':
+            kind = 'y';
+            width = run == 2 || run == 4 ? run : 0;
+            break;
+        case 'h':
+        case 'H':
+            kind = 'h';
+            width = run == 2 ? 2 : 0;
+            break;
+        case 'm':
+            kind = 'm';
+            width = run == 2 ? 2 : 0;
+            break;
+        case 's':
+            kind = 's';
+            width = run == 2 ? 2 : 0;
+            break;
+        case 'z':
+            kind = 'z';
+            width = run == 3 ? 3 : 0;
+            break;
+        default:
+            break;
+        }
+        if (kind) {
+            if (width == 0 || seen.contains(QLatin1Char(kind))) {
+                direct = false;
+                break;
+            }
+            seen += QLatin1Char(kind);
+            m_fields.append(Field { kind, width, QChar() });
+            m_length += width;
+            i += run;
+            continue;
+        }
+        // Any other letter, and quoting, has a meaning of its own to Qt.
+        if (c.isLetter() || c == QLatin1Char('\'')) {
+            direct = false;
+            break;
+        }
+        m_fields.append(Field { 0, 1, c });
+        ++m_length;
+        ++i;
+    }
+    if (!direct) {
+        m_fields.clear();
+        m_length = 0;
+        return;
+    }
+    const bool date
+        = seen.contains(QLatin1Char('d')) && seen.contains(QLatin1Char('M')) && seen.contains(QLatin1Char('y'));
+    const bool anyDate
+        = seen.contains(QLatin1Char('d')) || seen.contains(QLatin1Char('M')) || seen.contains(QLatin1Char('y'));
+    const bool time = seen.contains(QLatin1Char('h')) && seen.contains(QLatin1Char('m'));
+    const bool anyTime = seen.contains(QLatin1Char('h')) || seen.contains(QLatin1Char('m'))
+        || seen.contains(QLatin1Char('s')) || seen.contains(QLatin1Char('z'));
+    m_hasDate = date;
+    m_hasTime = time;
+    m_onlyDate = date && !anyTime;
+    m_onlyTime = time && !anyDate;
+    m_direct = m_onlyDate || m_onlyTime || (date && time);
+}
+
+bool DateTimeText::match(const QString& text, Values* v) const
+{
+    if (!m_direct || text.size() != m_length)
+        return false;
+    const QChar* p = text.constData();
+    for (const Field& f : m_fields) {
+        if (!f.kind) {
+            if (*p != f.literal)
+                return false;
+            ++p;
+            continue;
+        }
+        int n = 0;
+        for (int k = 0; k < f.width; ++k, ++p) {
+            if (!isAsciiDigit(*p))
+                return false;
+            n = n * 10 + (p->unicode() - '0');
+        }
+        switch (f.kind) {
+        case 'd':
+            v->day = n;
+            break;
+        case 'M':
+            v->month = n;
+            break;
+        case 'y':
+            v->year = f.width == 2 ? 1900 + n : n;
+            break;
+        case 'h':
+            v->hour = n;
+            break;
+        case 'm':
+            v->minute = n;
+            break;
+        case 's':
+            v->second = n;
+            break;
+        case 'z':
+            v->msec = n;
+            break;
+        }
+    }
+    return true;
+}
+
+QDate DateTimeText::toDate(const QString& text) const
+{
+    if (m_format.isEmpty())
+        return QDate();
+    Values v;
+    if (m_onlyDate && match(text, &v))
+        return QDate(v.year, v.month, v.day);
+    return QDate::fromString(text, m_format);
+}
+
+QTime DateTimeText::toTime(const QString& text) const
+{
+    if (m_format.isEmpty())
+        return QTime();
+    Values v;
+    if (m_onlyTime && match(text, &v))
+        return QTime(v.hour, v.minute, v.second, v.msec);
+    return QTime::fromString(text, m_format);
+}
+
+bool DateTimeText::toDateAndTime(const QString& text, QDate* date, QTime* time) const
+{
+    if (m_format.isEmpty())
+        return false;
+    Values v;
+    if (m_hasDate && m_hasTime && match(text, &v)) {
+        const QDate d(v.year, v.month, v.day);
+        const QTime t(v.hour, v.minute, v.second, v.msec);
+        if (!d.isValid() || !t.isValid())
+            return false;
+        *date = d;
+        *time = t;
+        return true;
+    }
+    const QDateTime moment = QDateTime::fromString(text, m_format);
+    if (!moment.isValid())
+        return false;
+    *date = moment.date();
+    *time = moment.time();
+    return true;
+}
