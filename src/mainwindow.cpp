@@ -2,10 +2,28 @@
 #include "ui_mainwindow.h"
 
 #include "appsettings.h"
-#include "databasegateway.h"
 #include "displayprecision.h"
+#include "drives/alphadirectdbreader.h"
+#include "drives/qscalplogparser.h"
+#include "incomingrows.h"
+#include "logstream.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QThread>
+#include <QTimer>
+
+static void initResources()
+{
+    Q_INIT_RESOURCE(equity);
+}
+
+namespace {
+const int kDealHandOverLimit = 5000;
+const int kOrderHandOverLimit = 10000;
+}
 
 MainWindow::MainWindow(const MainWindowSettings& startSettings, Json::Value* viewConfig)
     : QMainWindow(nullptr)
@@ -14,11 +32,14 @@ MainWindow::MainWindow(const MainWindowSettings& startSettings, Json::Value* vie
     , log(QStringList() << QStringLiteral("ui"))
     , config(viewConfig)
 {
+    initResources();
     log.updateLevel();
     ui->setupUi(this);
     setWindowTitle(tr("Журнал Сделок VelmoraTrade"));
     setDisplayPrecision(settings.precision);
 
+    dataTimer = new QTimer(this);
+    driveTimer = new QTimer(this);
     gateway = settings.gateway;
     quik = settings.quik;
 
@@ -31,6 +52,11 @@ MainWindow::MainWindow(const MainWindowSettings& startSettings, Json::Value* vie
     ui->stackedFiltersWidget->addWidget(filtersWidget);
     ui->stackedFiltersWidget->setCurrentWidget(filtersWidget);
 
+    connect(dataTimer, &QTimer::timeout, this, &MainWindow::timerTimeout);
+    connect(driveTimer, &QTimer::timeout, this, &MainWindow::onTimeoutDriveSynch);
+    dataTimer->start(1000);
+    driveTimer->start(1000);
+
     if (gateway)
         gateway->setEdit(false);
 
@@ -41,6 +67,12 @@ MainWindow::MainWindow(const MainWindowSettings& startSettings, Json::Value* vie
 
 MainWindow::~MainWindow()
 {
+    delete driveTimer;
+    driveTimer = nullptr;
+    destroyDriveReaders();
+    // Rows that arrived after the last hand-over are not lost at exit.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    flushPendingRows();
     delete ui;
 }
 
@@ -59,6 +91,9 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     AppSettings store;
     store.setValue(QStringLiteral("Precision"), displayPrecision());
+    // Trades already queued to the window, then every pending row, go to the journal.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    flushPendingRows();
     event->accept();
 }
 
@@ -68,4 +103,169 @@ void MainWindow::showEvent(QShowEvent* event)
     if (shown)
         return;
     shown = true;
+}
+
+void MainWindow::flushPendingRows()
+{
+    if (!gateway)
+        return;
+    if (!pendingDeals.isEmpty()) {
+        gateway->insertDeals(pendingDeals);
+        pendingDeals.clear();
+    }
+    if (!pendingOrders.isEmpty()) {
+        gateway->insertOrders(pendingOrders);
+        pendingOrders.clear();
+    }
+}
+
+void MainWindow::timerTimeout()
+{
+    flushPendingRows();
+}
+
+void MainWindow::appendDeal(const DatabaseGateway::DealRow& row)
+{
+    if (row.volume < IncomingRows::kMinVolume)
+        return;
+    pendingDeals.append(row);
+    if (pendingDeals.size() > kDealHandOverLimit && gateway) {
+        gateway->insertDeals(pendingDeals);
+        pendingDeals.clear();
+    }
+}
+
+void MainWindow::insertDeal(DealData deal)
+{
+    appendDeal(IncomingRows::dealRow(deal));
+}
+
+void MainWindow::insertDealFromDrive(DealDriveData deal)
+{
+    appendDeal(IncomingRows::dealRow(deal));
+}
+
+void MainWindow::quikOrder(OrderData order)
+{
+    const DatabaseGateway::OrderRow row = IncomingRows::orderRow(order);
+    if (row.volume < IncomingRows::kMinVolume)
+        return;
+    pendingOrders.append(row);
+    if (pendingOrders.size() > kOrderHandOverLimit && gateway) {
+        gateway->insertOrders(pendingOrders);
+        pendingOrders.clear();
+    }
+}
+
+void MainWindow::insertParams(ParamsData params)
+{
+    if (gateway)
+        gateway->insertParams(params);
+    // The Positions page learns of the first sample once it exists.
+    paramsReceived = true;
+}
+
+void MainWindow::sayDDEParseError(QString title, QString text)
+{
+    QMessageBox::information(this, title, text, QMessageBox::Ok);
+}
+
+void MainWindow::transaqConnected()
+{
+    LogStream(2, log.categories()) << "Transaq Connected";
+}
+
+void MainWindow::transaqDisconnected()
+{
+    LogStream(2, log.categories()) << "Transaq Disconnected";
+}
+
+void MainWindow::transaqError(QString msg)
+{
+    LogStream(2, log.categories()) << msg;
+}
+
+void MainWindow::destroyDriveReaders()
+{
+    // A reader's destructor asks its thread to end; the thread is then joined
+    // here so that it never outlives its object.
+    delete qscalpReader;
+    qscalpReader = nullptr;
+    delete alphaReader;
+    alphaReader = nullptr;
+    for (QThread** thread : {&qscalpThread, &alphaThread}) {
+        if (*thread) {
+            (*thread)->quit();
+            (*thread)->wait();
+            delete *thread;
+            *thread = nullptr;
+        }
+    }
+}
+
+void MainWindow::onTimeoutDriveSynch()
+{
+    if (driveReset) {
+        driveReset = false;
+        destroyDriveReaders();
+    }
+    if (driveKind == 1) {
+        if (driveFolder.isEmpty())
+            return;
+        if (!qscalpReader) {
+            qscalpThread = new QThread;
+            const QString path = QDir::toNativeSeparators(driveFolder) + QDir::separator() + QStringLiteral("TradeLog.csv");
+            qscalpReader = new QScalpLogParser(path, nullptr);
+            connect(qscalpReader, &QScalpLogParser::fileLoaded, this, &MainWindow::showQScalpConnected,
+                    Qt::DirectConnection);
+            connect(qscalpReader, &QScalpLogParser::fileUnLoaded, this, &MainWindow::showQScalpFailed,
+                    Qt::DirectConnection);
+            connect(qscalpReader, &QScalpLogParser::updateSerialNumber, this, &MainWindow::updateLastSNDrive);
+            qscalpReader->moveToThread(qscalpThread);
+            qscalpThread->start(QThread::InheritPriority);
+            connect(qscalpReader, &QScalpLogParser::newDeal, this, &MainWindow::insertDealFromDrive,
+                    Qt::QueuedConnection);
+            connect(qscalpReader, &QScalpLogParser::iWonnaDie, qscalpThread, &QThread::quit);
+        }
+        qscalpReader->parseDeals();
+    } else if (driveKind == 2) {
+        if (!alphaReader) {
+            alphaThread = new QThread;
+            alphaReader = new AlphaDirectDBReader(nullptr);
+            connect(alphaReader, &AlphaDirectDBReader::updateSerialNumber, this, &MainWindow::updateLastSNDrive);
+            alphaReader->moveToThread(alphaThread);
+            alphaThread->start(QThread::InheritPriority);
+            connect(alphaReader, &AlphaDirectDBReader::newDeal, this, &MainWindow::insertDealFromDrive,
+                    Qt::QueuedConnection);
+            connect(alphaReader, &AlphaDirectDBReader::iWonnaDie, alphaThread, &QThread::quit);
+        }
+        alphaReader->parseDeals();
+    }
+}
+
+void MainWindow::updateLastSNDrive(qlonglong SN)
+{
+    AppSettings store;
+    if (qscalpReader)
+        store.setValue(QStringLiteral("QScalp_LastSN"), SN);
+    else if (alphaReader)
+        store.setValue(QStringLiteral("AlfaDirectDB_LastSN"), SN);
+}
+
+// The two notices are shown without blocking the tick that raised them, so
+// that polling goes on while the user has not answered.
+void MainWindow::showQScalpConnected()
+{
+    auto* box = new QMessageBox(QMessageBox::Information, tr("Connection successed!"),
+                                tr("Connection with QScalp successful"), QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->show();
+}
+
+void MainWindow::showQScalpFailed()
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, tr("Connection failed"), tr("Connection with QScalp failed"),
+                                QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->show();
 }

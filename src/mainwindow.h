@@ -1,11 +1,17 @@
 #ifndef MAINWINDOW_H
 #define MAINWINDOW_H
 
+#include <QList>
 #include <QMainWindow>
 
+#include "databasegateway.h"
+#include "dealdata.h"
+#include "dealdrivedata.h"
 #include "filterswidget.h"
 #include "logger.h"
 #include "mainwindowsettings.h"
+#include "orderdata.h"
+#include "paramsdata.h"
 
 namespace Json {
 class Value;
@@ -14,10 +20,14 @@ namespace Ui {
 class MainWindow;
 }
 
-class DatabaseGateway;
+class AlphaDirectDBReader;
+class QScalpLogParser;
+class QThread;
+class QTimer;
 class Quik;
 
-// The journal's main window: filter panels, page stack and status bar.
+// The journal's main window: filter panels, page stack and status bar; the
+// only producer of the gateway's write queues.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -28,20 +38,53 @@ public:
     // The filter panel's current filter.
     FiltersWidget::FilterData filterData();
 
+    const QList<DatabaseGateway::DealRow>& pendingDealRows() const { return pendingDeals; }
+    const QList<DatabaseGateway::OrderRow>& pendingOrderRows() const { return pendingOrders; }
+
+public slots:
+    void timerTimeout();
+    void insertDeal(DealData deal);
+    void insertDealFromDrive(DealDriveData deal);
+    void quikOrder(OrderData order);
+    void insertParams(ParamsData params);
+    void sayDDEParseError(QString title, QString text);
+    void transaqConnected();
+    void transaqDisconnected();
+    void transaqError(QString msg);
+
+    void onTimeoutDriveSynch();
+    void updateLastSNDrive(qlonglong SN);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    void appendDeal(const DatabaseGateway::DealRow& row);
+    // Hands every pending row to the gateway.
+    void flushPendingRows();
+    void destroyDriveReaders();
+    void showQScalpConnected();
+    void showQScalpFailed();
+
     Ui::MainWindow* ui;
     FiltersWidget* filtersWidget = nullptr;
     QWidget* filterOwner = nullptr;
     MainWindowSettings settings;
     bool shown = false;
     DatabaseGateway* gateway = nullptr;
+    QTimer* dataTimer = nullptr;
     Quik* quik = nullptr;
     Logger log;
+    QList<DatabaseGateway::OrderRow> pendingOrders;
+    QList<DatabaseGateway::DealRow> pendingDeals;
+    QTimer* driveTimer = nullptr;
+    bool paramsReceived = false;
+    QScalpLogParser* qscalpReader = nullptr;
+    QThread* qscalpThread = nullptr;
+    AlphaDirectDBReader* alphaReader = nullptr;
+    QThread* alphaThread = nullptr;
     Json::Value* config = nullptr;
     QString driveFolder;
     int driveKind = 0;
