@@ -3,12 +3,14 @@
 #include <QTest>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "capturingwriter.h"
 #include "databasegateway.h"
 #include "databasegatewayprivate.h"
 #include "journalfixture.h"
+#include "journaltesting.h"
 #include "loggermanager.h"
 
 class DatabaseGatewayTest : public QObject
@@ -20,14 +22,47 @@ class DatabaseGatewayTest : public QObject
 
     static DatabaseGateway::ConnectionInfo connectionTo(const QString& folder)
     {
-        DatabaseGateway::ConnectionInfo info;
-        info.folder = folder;
-        info.user = QStringLiteral("SYSDBA");
+        DatabaseGateway::ConnectionInfo info = JournalTesting::connectionTo(folder);
         info.password = QStringLiteral("not-logged-secret");
         return info;
     }
 
     static DatabaseGatewayPrivate* privateOf(DatabaseGateway& gateway) { return gateway.d; }
+
+    // Another thread holds the database mutex until a caller asks for it;
+    // `take` must set the cancel flag and then get the mutex.
+    void lockAsksTheHolder(const std::function<void(DatabaseGateway&)>& take)
+    {
+        JournalFixture journal;
+        QVERIFY(journal.isValid());
+        const int from = writer->count();
+        DatabaseGateway gateway(connectionTo(journal.folder()));
+        QVERIFY(writer->waitFor(QStringLiteral("Database init success"), from));
+        DatabaseGatewayPrivate* d = privateOf(gateway);
+        d->cancel = false;
+
+        // Free mutex: taken at once, the flag stays off.
+        take(gateway);
+        QVERIFY(!d->cancel);
+        gateway.unlockDatabase();
+
+        std::atomic<bool> held{false};
+        std::atomic<bool> sawCancel{false};
+        std::thread worker([&] {
+            d->dbMutex.lock();
+            held = true;
+            for (int i = 0; i < 400 && !d->cancel; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            sawCancel = d->cancel.load();
+            d->dbMutex.unlock();
+        });
+        while (!held)
+            std::this_thread::yield();
+        take(gateway);
+        QVERIFY(sawCancel);
+        gateway.unlockDatabase();
+        worker.join();
+    }
 
 private slots:
     void initTestCase()
@@ -109,64 +144,12 @@ private slots:
 
     void pollingLockSetsCancelAndGetsTheMutex()
     {
-        JournalFixture journal;
-        QVERIFY(journal.isValid());
-        const int from = writer->count();
-        DatabaseGateway gateway(connectionTo(journal.folder()));
-        QVERIFY(writer->waitFor(QStringLiteral("Database init success"), from));
-        DatabaseGatewayPrivate* d = privateOf(gateway);
-        d->cancel = false;
-
-        std::atomic<bool> held{false};
-        std::atomic<bool> sawCancel{false};
-        std::thread worker([&] {
-            d->dbMutex.lock();
-            held = true;
-            // The worker gives the mutex back once a caller asks for it.
-            for (int i = 0; i < 400 && !d->cancel; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            sawCancel = d->cancel.load();
-            d->dbMutex.unlock();
-        });
-        while (!held)
-            std::this_thread::yield();
-        gateway.lockPolling();
-        QVERIFY(sawCancel);
-        gateway.unlockDatabase();
-        worker.join();
+        lockAsksTheHolder([](DatabaseGateway& g) { g.lockPolling(); });
     }
 
     void interruptingLockSetsCancelAndWaits()
     {
-        JournalFixture journal;
-        QVERIFY(journal.isValid());
-        const int from = writer->count();
-        DatabaseGateway gateway(connectionTo(journal.folder()));
-        QVERIFY(writer->waitFor(QStringLiteral("Database init success"), from));
-        DatabaseGatewayPrivate* d = privateOf(gateway);
-        d->cancel = false;
-
-        // Free mutex: taken at once, the flag stays off.
-        gateway.lockInterrupting();
-        QVERIFY(!d->cancel);
-        gateway.unlockDatabase();
-
-        std::atomic<bool> held{false};
-        std::atomic<bool> sawCancel{false};
-        std::thread worker([&] {
-            d->dbMutex.lock();
-            held = true;
-            for (int i = 0; i < 400 && !d->cancel; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            sawCancel = d->cancel.load();
-            d->dbMutex.unlock();
-        });
-        while (!held)
-            std::this_thread::yield();
-        gateway.lockInterrupting();
-        QVERIFY(sawCancel);
-        gateway.unlockDatabase();
-        worker.join();
+        lockAsksTheHolder([](DatabaseGateway& g) { g.lockInterrupting(); });
     }
 
     void destructionEndsTheWorkerPromptly()

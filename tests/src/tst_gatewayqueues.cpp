@@ -12,6 +12,7 @@
 #include "databasegateway.h"
 #include "databasegatewayprivate.h"
 #include "journalfixture.h"
+#include "journaltesting.h"
 #include "loggermanager.h"
 
 namespace {
@@ -62,27 +63,9 @@ QList<DatabaseGateway::OrderRow> orders(int count)
     return rows;
 }
 
-qint64 scalar(QSqlDatabase& db, const QString& sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql) || !q.next())
-        return -1;
-    return q.value(0).toLongLong();
-}
-
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 60000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
-
 } // namespace
+
+using namespace JournalTesting;
 
 class DatabaseGatewayTest : public QObject
 {
@@ -90,14 +73,6 @@ class DatabaseGatewayTest : public QObject
 
     LoggerManager* manager = nullptr;
     CapturingWriter* writer = nullptr;
-
-    static DatabaseGateway::ConnectionInfo connectionTo(const QString& folder)
-    {
-        DatabaseGateway::ConnectionInfo info;
-        info.folder = folder;
-        info.user = QStringLiteral("SYSDBA");
-        return info;
-    }
 
     static DatabaseGatewayPrivate* privateOf(DatabaseGateway& gateway) { return gateway.d; }
 

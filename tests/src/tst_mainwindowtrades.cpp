@@ -16,29 +16,10 @@
 #include "appsettings.h"
 #include "databasegateway.h"
 #include "journalfixture.h"
+#include "journaltesting.h"
 #include "mainwindow.h"
 
 namespace {
-
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 60000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(50);
-    }
-    return true;
-}
-
-qint64 scalar(QSqlDatabase& db, const QString& sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql) || !q.next())
-        return -1;
-    return q.value(0).toLongLong();
-}
 
 QByteArray cp1251(const QString& text)
 {
@@ -67,6 +48,8 @@ void append(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
+using namespace JournalTesting;
+
 class MainWindowTradesTest : public QObject
 {
     Q_OBJECT
@@ -81,10 +64,7 @@ class MainWindowTradesTest : public QObject
     static std::unique_ptr<Run> start(const QString& folder, int driveTemplate = 0, const QString& drivePath = QString())
     {
         auto run = std::make_unique<Run>();
-        DatabaseGateway::ConnectionInfo info;
-        info.folder = folder;
-        info.user = QStringLiteral("SYSDBA");
-        run->gateway = std::make_unique<DatabaseGateway>(info);
+        run->gateway = std::make_unique<DatabaseGateway>(connectionTo(folder));
         MainWindowSettings settings;
         settings.gateway = run->gateway.get();
         settings.driveTemplate = driveTemplate;

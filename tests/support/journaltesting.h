@@ -1,0 +1,22 @@
+#ifndef JOURNALTESTING_H
+#define JOURNALTESTING_H
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+
+#include "databasegateway.h"
+
+namespace JournalTesting {
+
+// A connection record for the embedded journal in `folder` (ending with a separator).
+DatabaseGateway::ConnectionInfo connectionTo(const QString& folder);
+// The first column of the first row, or -1 when the select fails.
+qint64 scalar(QSqlDatabase& db, const QString& sql);
+// Processes events until `condition` holds; false after `timeoutMs`.
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 60000);
+
+} // namespace JournalTesting
+
+#endif // JOURNALTESTING_H
