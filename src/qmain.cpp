@@ -1,6 +1,8 @@
 #include "qmain.h"
 
 #include "appsettings.h"
+#include "commandlineoptions.h"
+#include "commandlineparser.h"
 #include "databasegateway.h"
 #include "dealdata.h"
 #include "dealdrivedata.h"
@@ -25,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QTextStream>
 #include <QTranslator>
 
 #include <json/json.h>
@@ -98,11 +101,28 @@ QString loadStyleSheet()
     return QString::fromLatin1(nul < 0 ? bytes : bytes.left(nul));
 }
 
+// The arguments as QCoreApplication::arguments() gives them, before the application exists.
+QStringList rawArguments(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
 } // namespace
 
 int qMain(int argc, char** argv)
 {
     Q_INIT_RESOURCE(equity);
+
+    // The export mode and a command-line error end the program before any
+    // window: without a display they run on the offscreen platform.
+    {
+        const CommandLineOptions early = CommandLineParser::parse(rawArguments(argc, argv));
+        if ((early.exportMode || !early.error.isEmpty()) && CommandLineParser::needsOffscreenPlatform())
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
 
     // 1-2: application, settings store and data folder.
     auto app = std::make_unique<QApplication>(argc, argv);
@@ -133,7 +153,24 @@ int qMain(int argc, char** argv)
     app->setStyleSheet(loadStyleSheet());
     DEBUG_LINE("Stylesheet loaded.");
 
-    // 8: command line; nothing of it is used in a normal start.
+    // 8: command line. The export mode and a malformed command line end the
+    // program here; in a normal start nothing of it is used.
+    auto options = std::make_unique<CommandLineOptions>(CommandLineParser::parse(QCoreApplication::arguments()));
+    int exitCode = CommandLineParser::NormalStart;
+    {
+        QTextStream out(stdout);
+        out.setCodec("UTF-8");
+        exitCode = CommandLineParser::dispatch(*options, out);
+    }
+    if (exitCode != CommandLineParser::NormalStart) {
+        options.reset();
+        translator.reset();
+        mainLog.reset();
+        logManager.reset();
+        store.reset();
+        app.reset();
+        return exitCode;
+    }
     DEBUG_LINE("Args was processed.");
 
     // 9: schema version of the journal.
@@ -192,6 +229,7 @@ int qMain(int argc, char** argv)
     root.reset();
     startSettings.reset();
     gateway.reset();
+    options.reset();
     translator.reset();
     mainLog.reset();
     logManager.reset();
