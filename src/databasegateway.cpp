@@ -1,7 +1,10 @@
 #include "databasegateway.h"
 
 #include "databasegatewayprivate.h"
+#include "journalviews.h"
 #include "logstream.h"
+#include "tablemodel.h"
+#include "tradescache.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -66,8 +69,10 @@ DatabaseGateway::DatabaseGateway(const ConnectionInfo& info)
 
 DatabaseGateway::~DatabaseGateway()
 {
-    d->stop = true;
+    // The cancel flag first: once the worker sees the stop it clears the flag
+    // for good and writes what is still queued.
     d->cancel = true;
+    d->stop = true;
     if (isRunning())
         wait();
     if (d->db.isValid()) {
@@ -137,7 +142,8 @@ void DatabaseGateway::run()
 {
     d->dbMutex.lock();
     initDatabase();
-    updateTradesCache();
+    if (d->db.isValid() && d->db.isOpen())
+        updateTradesCache();
     d->dbMutex.unlock();
 
     for (;;) {
@@ -155,9 +161,28 @@ void DatabaseGateway::run()
     drainQueues();
 }
 
-void DatabaseGateway::updateTradesCache()
+bool DatabaseGateway::updateTradesCache()
 {
-    // The trades cache arrives with the journal views.
+    // The version is read first: a change made during the load is seen by
+    // the next call.
+    const int version = d->dealsVersion.load();
+    if (version == d->cacheDealsVersion)
+        return true;
+    if (!load_all_trades(d->db, d->trades, d->diary, dbLog))
+        return false;
+    d->cacheDealsVersion = version;
+    return true;
+}
+
+bool DatabaseGateway::loadOrderCounters()
+{
+    const int version = d->ordersVersion.load();
+    if (version == d->countersOrdersVersion)
+        return true;
+    if (!load_order_counters(d->db, d->orderCounters, dbLog))
+        return false;
+    d->countersOrdersVersion = version;
+    return true;
 }
 
 bool DatabaseGateway::runPass()
@@ -852,4 +877,261 @@ bool DatabaseGateway::connectionUsable()
         return true;
     LogStream(5, dbLog.categories()) << "Bad database connection";
     return false;
+}
+
+namespace {
+
+// Releases the database mutex on every way out of a fill.
+class DatabaseUnlocker
+{
+public:
+    explicit DatabaseUnlocker(QMutex* mutex)
+        : m_mutex(mutex)
+    {
+    }
+    ~DatabaseUnlocker() { m_mutex->unlock(); }
+    DatabaseUnlocker(const DatabaseUnlocker&) = delete;
+    DatabaseUnlocker& operator=(const DatabaseUnlocker&) = delete;
+
+private:
+    QMutex* m_mutex;
+};
+
+const char* tableLogName(int tableId)
+{
+    switch (tableId) {
+    case DatabaseGateway::Accounts:
+        return "GET ACCOUNTS";
+    case DatabaseGateway::Traders:
+        return "GET TRADERS";
+    case DatabaseGateway::Symbols:
+        return "GET SYMBOLS";
+    case DatabaseGateway::UsdRates:
+        return "GET USDRATES";
+    case DatabaseGateway::Deals:
+        return "GET DEALS";
+    case DatabaseGateway::Deals2:
+        return "GET DEALS 2";
+    case DatabaseGateway::Orders:
+        return "GET ORDERS";
+    case DatabaseGateway::Trades:
+        return "GET TRADES";
+    case DatabaseGateway::Positions:
+        return "GET POSITIONS";
+    case DatabaseGateway::Summary:
+        return "GET SUMMARY";
+    case DatabaseGateway::SimulatedSummary:
+        return "GET SIMULATEDSUMMARY";
+    case DatabaseGateway::Diary:
+        return "GET DIARY";
+    default:
+        return "";
+    }
+}
+
+const HeaderText kNameListHeaders[] = {
+    QT_TRANSLATE_NOOP3("QObject", "ID", "model"),
+    QT_TRANSLATE_NOOP3("QObject", "Name", "model"),
+    QT_TRANSLATE_NOOP3("QObject", "Visible", "model"),
+};
+
+const HeaderText kUsdRatesHeaders[] = {
+    QT_TRANSLATE_NOOP3("QObject", "Date", "model"),
+    QT_TRANSLATE_NOOP3("QObject", "USD Rate", "model"),
+    QT_TRANSLATE_NOOP3("QObject", "RTS Upd", "model"),
+};
+
+} // namespace
+
+bool DatabaseGateway::fillModel(int tableId, const RequestFilters& request, QAbstractItemModel* model)
+{
+    lockInterrupting();
+    DatabaseUnlocker unlocker(&d->dbMutex);
+    QElapsedTimer clock;
+    clock.start();
+    if (!fillOne(tableId, request, model))
+        return false;
+    const qint64 ms = clock.elapsed();
+    LogStream(2, dbLog.categories()).nospace() << "Request \"" << tableLogName(tableId)
+                                               << "\" rows: " << model->rowCount() << ", time: " << ms << "ms";
+    return true;
+}
+
+bool DatabaseGateway::fillModel2(int tableId, const RequestFilters& request, QAbstractItemModel* main,
+                                 QAbstractItemModel* totals)
+{
+    lockInterrupting();
+    DatabaseUnlocker unlocker(&d->dbMutex);
+    QElapsedTimer clock;
+    clock.start();
+    if (!fillTwo(tableId, request, main, totals))
+        return false;
+    const qint64 ms = clock.elapsed();
+    LogStream(2, dbLog.categories()).nospace() << "Request \"" << tableLogName(tableId)
+                                               << "\" rows: " << main->rowCount() << ", " << totals->rowCount()
+                                               << ", time: " << ms << "ms";
+    return true;
+}
+
+bool DatabaseGateway::fillOne(int tableId, const RequestFilters& request, QAbstractItemModel* model)
+{
+    if (tableId < Accounts || tableId > Diary) {
+        LogStream(5, dbLog.categories()) << "[fillModel] unknown table id:" << tableId;
+        return false;
+    }
+    TableModel* table = qobject_cast<TableModel*>(model);
+    if (!table) {
+        LogStream(5, dbLog.categories()) << "[fillModel] no table model for table id:" << tableId;
+        return false;
+    }
+    switch (tableId) {
+    case Accounts:
+    case Traders:
+    case UsdRates:
+        return fillReferenceList(tableId, table);
+    case Symbols:
+        return fill_symbols_model(d->db, table, dbLog);
+    case Deals:
+        return fill_deals_model(d->db, table, request, dbLog);
+    case Deals2:
+        return fill_deals2_model(d->db, table, request, dbLog);
+    case Orders:
+        return fill_orders_model(d->db, table, request, dbLog);
+    case Trades:
+    case Diary:
+        if (!updateTradesCache())
+            return false;
+        break;
+    default:
+        break;
+    }
+    // The views of the remaining ids are not part of this build yet.
+    LogStream(5, dbLog.categories()) << "[fillModel] no view for table id:" << tableId;
+    return false;
+}
+
+bool DatabaseGateway::fillTwo(int tableId, const RequestFilters& request, QAbstractItemModel* main,
+                              QAbstractItemModel* totals)
+{
+    Q_UNUSED(request);
+    if (tableId < Trades || tableId > SimulatedSummary) {
+        LogStream(5, dbLog.categories()) << "[fillModel2] unknown table id:" << tableId;
+        return false;
+    }
+    if (!qobject_cast<TableModel*>(main) || !qobject_cast<TableModel*>(totals)) {
+        LogStream(5, dbLog.categories()) << "[fillModel2] no table model for table id:" << tableId;
+        return false;
+    }
+    switch (tableId) {
+    case Trades:
+        if (!updateTradesCache())
+            return false;
+        break;
+    case Summary:
+        if (!loadOrderCounters() || !updateTradesCache())
+            return false;
+        break;
+    default:
+        break;
+    }
+    LogStream(5, dbLog.categories()) << "[fillModel2] no view for table id:" << tableId;
+    return false;
+}
+
+bool DatabaseGateway::fillReferenceList(int tableId, QAbstractItemModel* model)
+{
+    TableModel* table = qobject_cast<TableModel*>(model);
+    if (!connection_usable(d->db, dbLog))
+        return false;
+    QString tag;
+    QString sql;
+    const HeaderText* headers = kNameListHeaders;
+    int headerCount = 3;
+    switch (tableId) {
+    case Accounts:
+        tag = QStringLiteral("fill_accounts_model");
+        sql = QStringLiteral(" select id, name, trim(iif(is_active > 0, '', 'Hidden')) as is_active"
+                             " from get_accounts (?) order by id ");
+        break;
+    case Traders:
+        tag = QStringLiteral("fill_traders_model");
+        sql = QStringLiteral(" select id, name, trim(iif(is_active > 0, '', 'Hidden')) as is_active"
+                             " from get_traders (?) order by id ");
+        break;
+    default:
+        tag = QStringLiteral("fill_usdrates_model");
+        sql = QStringLiteral(" select d, rate, rts_updated from get_usdrates (?, ?) order by d desc ");
+        headers = kUsdRatesHeaders;
+        headerCount = 3;
+        break;
+    }
+    QSqlQuery q(d->db);
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    if (tableId == UsdRates) {
+        q.addBindValue(QVariant(QVariant::Date));
+        q.addBindValue(QVariant(QVariant::Date));
+    } else {
+        q.addBindValue(qint64(0));
+    }
+    if (!q.exec()) {
+        log_exec_failed(dbLog, tag, q);
+        return false;
+    }
+    if (!fill_from_query(table, q, dbLog, tag))
+        return false;
+    set_model_headers(table, headers, headerCount);
+    return true;
+}
+
+bool DatabaseGateway::fillFilterEntries(int tableId, QVector<FilterEntry>* entries, bool onlyActive)
+{
+    lockPolling();
+    DatabaseUnlocker unlocker(&d->dbMutex);
+    QString sql;
+    switch (tableId) {
+    case Accounts:
+        sql = QStringLiteral(" select id, name, is_active from get_accounts ( 0 ) %1 order by id ");
+        break;
+    case Traders:
+        sql = QStringLiteral(" select id, name, is_active from get_traders ( 0 ) %1 order by id ");
+        break;
+    case Symbols:
+        sql = QStringLiteral(" select id, name, is_active from get_symbols ( 0 ) %1 order by id ");
+        break;
+    default:
+        LogStream(5, dbLog.categories()) << "[fillFilterEntries] unknown table id:" << tableId;
+        return false;
+    }
+    if (!entries) {
+        LogStream(5, dbLog.categories()) << "[fillFilterEntries] no list for table id:" << tableId;
+        return false;
+    }
+    sql = sql.arg(onlyActive ? QStringLiteral(" where is_active > 0 ") : QStringLiteral(" "));
+    QSqlQuery q(d->db);
+    q.setForwardOnly(true);
+    if (!q.exec(sql)) {
+        log_exec_failed(dbLog, QStringLiteral("fillFilterEntries"), q);
+        return false;
+    }
+    QVector<FilterEntry> fresh;
+    while (q.next()) {
+        FilterEntry entry;
+        bool ok = false;
+        entry.id = q.value(0).toLongLong(&ok);
+        if (!ok) {
+            LogStream(5, dbLog.categories()) << "[fillFilterEntries] read data failed";
+            return false;
+        }
+        entry.name = q.value(1).toString();
+        entry.active = q.value(2).toInt() > 0;
+        entry.checked = true;
+        fresh.append(entry);
+    }
+    if (q.lastError().isValid()) {
+        log_exec_failed(dbLog, QStringLiteral("fillFilterEntries"), q);
+        return false;
+    }
+    entries->swap(fresh);
+    return true;
 }

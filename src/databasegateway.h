@@ -8,12 +8,14 @@
 #include <QSet>
 #include <QString>
 #include <QThread>
+#include <QTime>
 #include <QVector>
 
 #include "logger.h"
 #include "paramsdata.h"
 
 class DatabaseGatewayPrivate;
+class QAbstractItemModel;
 
 // The one owner of the journal's Firebird connection. Its own thread (the
 // worker) opens the journal and writes queued rows; every other method runs
@@ -79,6 +81,117 @@ public:
         QString trader;
         QDate date;
         QList<L4IDeal> deals;
+    };
+
+    // The table ids of the journal views, shared with the main window.
+    enum TableId {
+        Accounts = 2,
+        Traders = 3,
+        Symbols = 4,
+        UsdRates = 5,
+        Deals = 6,
+        Deals2 = 7,
+        Orders = 8,
+        Trades = 9,
+        Positions = 10,
+        Summary = 11,
+        SimulatedSummary = 12,
+        Diary = 13
+    };
+
+    // One view request: what of the journal a fill shows. The id lists are
+    // sorted ascending; a list counts only while its use flag is set.
+    struct RequestFilters
+    {
+        QDateTime begin;          // inclusive; null: open
+        QDateTime end;            // inclusive; null: open
+        QTime timeFrom;           // time-of-day window, inclusive; null: open
+        QTime timeTo;
+        qint64 reservedId;
+        int direction;            // 0 all, -1 purchases (longs), +1 sales (shorts)
+        QString lowBound;         // volume bounds as decimal text; empty: none
+        QString highBound;
+        QVector<qint64> orderIds; // exchange order numbers of the deals-of view
+        QVector<qint64> tradeIds;
+        bool useAccounts;
+        bool joinAccounts;
+        QVector<qint64> accountIds;
+        bool useTraders;
+        bool joinTraders;
+        QVector<qint64> traderIds;
+        bool useSymbols;
+        bool joinSymbols;
+        QVector<qint64> symbolIds;
+        int mode = 0;             // diary grouping: 0 days, 1 weeks, 2 months
+
+        RequestFilters();
+        // Everything but `mode` back to the constructor's values.
+        void clear();
+        // Compares everything but `mode`.
+        bool operator==(const RequestFilters& other) const;
+        bool operator!=(const RequestFilters& other) const { return !(*this == other); }
+    };
+
+    // One closed round-trip trade of the trades cache, valued in money.
+    struct TradeRow
+    {
+        quint64 id = 0;
+        qint64 accountId = 0;
+        QString account;
+        qint64 traderId = 0;
+        QString trader;
+        qint64 symbolId = 0;
+        QString symbol;
+        QDateTime openDateTime;
+        QTime openTime;
+        QDateTime closeDateTime;
+        QTime closeTime;
+        double interval = 0;    // holding time in days
+        int direction = 0;      // +1 short, -1 long
+        double openPrice = 0;
+        double closePrice = 0;
+        double volume = 0;
+        double pips = 0;        // price points per lot
+        double margin = 0;      // money before commission
+        double commission = 0;
+        double profit = 0;
+        double lotProfit = 0;
+        double dealCount = 0;
+        double risk = 0;
+        double r = 0;
+    };
+
+    // The key of a cached trade: the close moment packed as
+    // (yyyymmdd << 32) + hhmmsszzz, then the trade id.
+    struct TradeKey
+    {
+        qint64 closeMoment = 0;
+        quint64 id = 0;
+
+        bool operator<(const TradeKey& other) const
+        {
+            if (closeMoment != other.closeMoment)
+                return quint64(closeMoment) < quint64(other.closeMoment);
+            return id < other.id;
+        }
+        bool operator==(const TradeKey& other) const
+        {
+            return closeMoment == other.closeMoment && id == other.id;
+        }
+    };
+
+    // Orders of one account, strategy, symbol, direction and day.
+    struct OrderCounter
+    {
+        qint64 accountId = 0;
+        QString account;
+        qint64 traderId = 0;
+        QString trader;
+        qint64 symbolId = 0;
+        QString symbol;
+        QDateTime endDateTime;
+        int counter = 0;
+        int direction = 0;
     };
 
     struct FilterEntry
@@ -180,6 +293,16 @@ public:
                         const QDate& date, const QList<L4IDeal>& deals);
     void insertParams(const ParamsData& sample);
 
+    // View fills, in the calling thread; each replaces the model's whole
+    // content, or fails with a log line and leaves the model as it was.
+    // The models must be TableModel objects owned by the caller.
+    bool fillModel(int tableId, const RequestFilters& request, QAbstractItemModel* model);
+    bool fillModel2(int tableId, const RequestFilters& request, QAbstractItemModel* main,
+                    QAbstractItemModel* totals);
+    // The account (2), strategy (3) or symbol (4) list in ascending id order;
+    // on failure the list keeps its content.
+    bool fillFilterEntries(int tableId, QVector<FilterEntry>* entries, bool onlyActive);
+
 public slots:
     void setEdit(bool status);
 
@@ -201,7 +324,16 @@ protected:
 
 private:
     bool initDatabase();
-    void updateTradesCache();
+    // Reload the trades cache (with the diary) when the deals version moved,
+    // and the order counters when the orders version moved; with the
+    // database mutex held. True when the cache is current.
+    bool updateTradesCache();
+    bool loadOrderCounters();
+    // The fill of one table id, with the database mutex held.
+    bool fillOne(int tableId, const RequestFilters& request, QAbstractItemModel* model);
+    bool fillTwo(int tableId, const RequestFilters& request, QAbstractItemModel* main,
+                 QAbstractItemModel* totals);
+    bool fillReferenceList(int tableId, QAbstractItemModel* model);
     // One pass of the worker; true when it did work.
     bool runPass();
     // Writes of one unit of work, with the database mutex held: the number of
@@ -230,6 +362,7 @@ private:
     friend class DatabaseGatewayTest;
 };
 
+Q_DECLARE_METATYPE(DatabaseGateway::RequestFilters)
 Q_DECLARE_METATYPE(DatabaseGateway::FilterEntry)
 Q_DECLARE_METATYPE(DatabaseGateway::SymbolInfo)
 Q_DECLARE_METATYPE(DatabaseGateway::AccountInfo)

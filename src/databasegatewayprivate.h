@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVector>
 #include <QWaitCondition>
 
 #include <atomic>
@@ -38,6 +39,10 @@ public:
     bool calculationAtLimit = false;
     int cacheDealsVersion = -1;
     int countersOrdersVersion = -1;
+    QVector<DatabaseGateway::OrderCounter> orderCounters;
+    QMap<QDate, QString> diary;
+    // The trades cache: every closed trade, in close-moment order.
+    QMap<DatabaseGateway::TradeKey, DatabaseGateway::TradeRow> trades;
     // The worker logs a missing connection once per outage.
     bool badConnectionLogged = false;
 };

@@ -116,6 +116,11 @@ int qMain(int argc, char** argv)
 {
     Q_INIT_RESOURCE(equity);
 
+    // Without TZ the C library looks at the zone file for every local
+    // date-time; naming it once keeps large journals fast to load.
+    if (qEnvironmentVariableIsEmpty("TZ") && QFile::exists(QStringLiteral("/etc/localtime")))
+        qputenv("TZ", ":/etc/localtime");
+
     // The export mode and a command-line error end the program before any
     // window: without a display they run on the offscreen platform.
     {

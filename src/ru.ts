@@ -2,6 +2,150 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
+    <name>DatabaseGateway</name>
+    <message>
+        <source>Driver &quot;%1&quot; not available</source>
+        <translation>Драйвер &quot;%1&quot; недоступен</translation>
+    </message>
+    <message>
+        <source>Wrong database folder (&quot;%1&quot;), can&apos;t locate files (%2)</source>
+        <translation>Неверная папка базы данных (&quot;%1&quot;), не найдены файлы (%2)</translation>
+    </message>
+    <message>
+        <source>Database initialization error.</source>
+        <translation>Ошибка инициализации базы данных.</translation>
+    </message>
+</context>
+<context>
+    <name>FiltersWidget</name>
+    <message>
+        <source>Refresh</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Сегодня</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>День</translation>
+    </message>
+    <message>
+        <source>Eve</source>
+        <translation>Вечер</translation>
+    </message>
+    <message>
+        <source>Begin:</source>
+        <translation>Начало:</translation>
+    </message>
+    <message>
+        <source>End:</source>
+        <translation>Конец:</translation>
+    </message>
+    <message>
+        <source>Between:</source>
+        <translation>Между:</translation>
+    </message>
+    <message>
+        <source>      Direction:</source>
+        <translation>      Направление:</translation>
+    </message>
+    <message>
+        <source>Long/Short</source>
+        <translation>Лонг/Шорт</translation>
+    </message>
+    <message>
+        <source>Long</source>
+        <translation>Лонг</translation>
+    </message>
+    <message>
+        <source>Short</source>
+        <translation>Шорт</translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;► &lt;b&gt;Group rows by day&lt;/b&gt; &lt;i&gt;- union all trades in one day&lt;/i&gt;&lt;br&gt;&lt;br&gt;
+► &lt;b&gt;Group rows by week&lt;/b&gt; &lt;i&gt;- union all trades in one week. Date will switch to monday of this week.&lt;/i&gt;&lt;br&gt;&lt;br&gt;
+► &lt;b&gt;Group rows by month&lt;/b&gt; &lt;i&gt;- union all trades in one month. Date will switch to first day of this month.&lt;/i&gt;&lt;br&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>By Days</source>
+        <translation>По дням</translation>
+    </message>
+    <message>
+        <source>By Weeks</source>
+        <translation>По неделям</translation>
+    </message>
+    <message>
+        <source>By Months</source>
+        <translation>По месяцам</translation>
+    </message>
+    <message>
+        <source>      Volume: </source>
+        <translation>      Объём: </translation>
+    </message>
+    <message>
+        <source>Min Volume</source>
+        <translation>Мин. объём</translation>
+    </message>
+    <message>
+        <source>Max Volume</source>
+        <translation>Макс. объём</translation>
+    </message>
+    <message>
+        <source>Accounts</source>
+        <translation>Счета</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>Объединить</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>Visibility</source>
+        <translation>Видимость</translation>
+    </message>
+    <message>
+        <source>Symbols</source>
+        <translation>Тикеры</translation>
+    </message>
+    <message>
+        <source>Strategies</source>
+        <translation>Стратегии</translation>
+    </message>
+    <message>
+        <source>Short/Long</source>
+        <translation>Шорт/Лонг</translation>
+    </message>
+    <message>
+        <source>Sell/Buy</source>
+        <translation>Продажа/Покупка</translation>
+    </message>
+    <message>
+        <source>Buy</source>
+        <translation>Покупка</translation>
+    </message>
+    <message>
+        <source>Sell</source>
+        <translation>Продажа</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>Вкл</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Выкл</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Журнал Сделок VelmoraTrade</source>
@@ -59,20 +203,173 @@
         <source>Hidden</source>
         <translation>Скрытые</translation>
     </message>
+    <message>
+        <source>Equity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connection successed!</source>
+        <translation>Соединение установлено!</translation>
+    </message>
+    <message>
+        <source>Connection with QScalp successful</source>
+        <translation>Соединение с QScalp установлено</translation>
+    </message>
+    <message>
+        <source>Connection failed</source>
+        <translation>Ошибка соединения</translation>
+    </message>
+    <message>
+        <source>Connection with QScalp failed</source>
+        <translation>Не удалось соединиться с QScalp</translation>
+    </message>
 </context>
 <context>
-    <name>DatabaseGateway</name>
+    <name>QObject</name>
     <message>
-        <source>Driver &quot;%1&quot; not available</source>
-        <translation>Драйвер &quot;%1&quot; недоступен</translation>
+        <source>ID</source>
+        <comment>model</comment>
+        <translation>ID</translation>
     </message>
     <message>
-        <source>Wrong database folder (&quot;%1&quot;), can&apos;t locate files (%2)</source>
-        <translation>Неверная папка базы данных (&quot;%1&quot;), не найдены файлы (%2)</translation>
+        <source>Name</source>
+        <comment>model</comment>
+        <translation>Имя</translation>
     </message>
     <message>
-        <source>Database initialization error.</source>
-        <translation>Ошибка инициализации базы данных.</translation>
+        <source>Visible</source>
+        <comment>model</comment>
+        <translation>Видимый</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <comment>model</comment>
+        <translation>Дата</translation>
+    </message>
+    <message>
+        <source>USD Rate</source>
+        <comment>model</comment>
+        <translation>Курс USD</translation>
+    </message>
+    <message>
+        <source>RTS Upd</source>
+        <comment>model</comment>
+        <translation>Обновлён РТС</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <comment>model</comment>
+        <translation>Счёт</translation>
+    </message>
+    <message>
+        <source>Strategy</source>
+        <comment>model</comment>
+        <translation>Стратегия</translation>
+    </message>
+    <message>
+        <source>Ticker</source>
+        <comment>model</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date/Time</source>
+        <comment>model</comment>
+        <translation>Дата/Время</translation>
+    </message>
+    <message>
+        <source>Dir</source>
+        <comment>model</comment>
+        <translation>Напр.</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <comment>model</comment>
+        <translation>Цена</translation>
+    </message>
+    <message>
+        <source>Vol</source>
+        <comment>model</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Marker</source>
+        <comment>model</comment>
+        <translation>Маркер</translation>
+    </message>
+    <message>
+        <source>Valid</source>
+        <comment>model</comment>
+        <translation>Действительна</translation>
+    </message>
+    <message>
+        <source>DealNum</source>
+        <comment>model</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OrderNum</source>
+        <comment>model</comment>
+        <translation>Номер заявки</translation>
+    </message>
+    <message>
+        <source>Part</source>
+        <comment>model</comment>
+        <translation>Часть</translation>
+    </message>
+    <message>
+        <source>Rest</source>
+        <comment>model</comment>
+        <translation>Остаток</translation>
+    </message>
+    <message>
+        <source>market_platform</source>
+        <comment>model</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Market</source>
+        <comment>model</comment>
+        <translation>Рынок</translation>
+    </message>
+    <message>
+        <source>FullName</source>
+        <comment>model</comment>
+        <translation>Полное имя</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <comment>model</comment>
+        <translation>Валюта</translation>
+    </message>
+    <message>
+        <source>Commission</source>
+        <comment>model</comment>
+        <translation>Комиссия</translation>
+    </message>
+    <message>
+        <source>BrokerCommission</source>
+        <comment>model</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lot</source>
+        <comment>model</comment>
+        <translation>Лот</translation>
+    </message>
+    <message>
+        <source>Step</source>
+        <comment>model</comment>
+        <translation>Шаг</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <comment>model</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>is_active</source>
+        <comment>model</comment>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>
