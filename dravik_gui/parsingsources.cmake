@@ -10,6 +10,7 @@ set(DRAVIK_PARSING_FILES
   fortstrade.h fortstrade.cpp
   filereader.h filereader.cpp
   parser.h parser.cpp
+  format.h format.cpp
   htmlparser.h htmlparser.cpp
   xmlreader.h xmlreader.cpp
   xlsreader.h xlsreader.cpp

@@ -36,7 +36,14 @@ QString ImportCase::dataRoot()
 
 QStringList ImportCase::names()
 {
-    return QDir(dataRoot()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    // Only folders that hold an import set-up; others keep other tests' data.
+    QStringList names;
+    const QDir root(dataRoot());
+    for (const QString& name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (QFileInfo::exists(root.filePath(name + QStringLiteral("/setup.txt"))))
+            names << name;
+    }
+    return names;
 }
 
 ImportCase::ImportCase(const QString& name)
