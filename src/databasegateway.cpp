@@ -1,10 +1,13 @@
 #include "databasegateway.h"
 
 #include "databasegatewayprivate.h"
+#include "diaryview.h"
 #include "journalviews.h"
 #include "logstream.h"
+#include "summaryview.h"
 #include "tablemodel.h"
 #include "tradescache.h"
+#include "tradesview.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -998,10 +1001,13 @@ bool DatabaseGateway::fillOne(int tableId, const RequestFilters& request, QAbstr
     case Orders:
         return fill_orders_model(d->db, table, request, dbLog);
     case Trades:
+        if (!updateTradesCache())
+            return false;
+        return fill_trades_model(d->trades, table, nullptr, request);
     case Diary:
         if (!updateTradesCache())
             return false;
-        break;
+        return fill_diary_model(d->trades, d->diary, table, request);
     default:
         break;
     }
@@ -1013,7 +1019,6 @@ bool DatabaseGateway::fillOne(int tableId, const RequestFilters& request, QAbstr
 bool DatabaseGateway::fillTwo(int tableId, const RequestFilters& request, QAbstractItemModel* main,
                               QAbstractItemModel* totals)
 {
-    Q_UNUSED(request);
     if (tableId < Trades || tableId > SimulatedSummary) {
         LogStream(5, dbLog.categories()) << "[fillModel2] unknown table id:" << tableId;
         return false;
@@ -1026,11 +1031,11 @@ bool DatabaseGateway::fillTwo(int tableId, const RequestFilters& request, QAbstr
     case Trades:
         if (!updateTradesCache())
             return false;
-        break;
+        return fill_trades_model(d->trades, main, totals, request);
     case Summary:
         if (!loadOrderCounters() || !updateTradesCache())
             return false;
-        break;
+        return fill_summary_model_cached(d->trades, d->orderCounters, main, totals, request);
     default:
         break;
     }
