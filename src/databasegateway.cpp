@@ -4,9 +4,11 @@
 #include "diaryview.h"
 #include "journalviews.h"
 #include "logstream.h"
+#include "requestmatcher.h"
 #include "summaryview.h"
 #include "tablemodel.h"
 #include "tradescache.h"
+#include "totalstatistics.h"
 #include "tradesview.h"
 
 #include <QElapsedTimer>
@@ -155,6 +157,8 @@ void DatabaseGateway::run()
         if (d->stop)
             break;
         QMutexLocker locker(&d->requestMutex);
+        while (!d->stop && processRequest(locker)) {
+        }
         if (d->stop)
             break;
         d->requestCond.wait(&d->requestMutex, worked ? 10 : 1000);
@@ -1139,4 +1143,78 @@ bool DatabaseGateway::fillFilterEntries(int tableId, QVector<FilterEntry>* entri
     }
     entries->swap(fresh);
     return true;
+}
+
+void DatabaseGateway::queueRequest(const Request& request)
+{
+    QMutexLocker locker(&d->requestMutex);
+    d->requestQueue.append(request);
+    d->requestCond.wakeOne();
+}
+
+void DatabaseGateway::reqFilters()
+{
+    Request request;
+    request.type = 1;
+    queueRequest(request);
+}
+
+void DatabaseGateway::reqTotal(DatabaseGateway::RequestFilters f)
+{
+    Request request;
+    request.type = 2;
+    request.filters = f;
+    queueRequest(request);
+}
+
+void DatabaseGateway::reqTotalUpdate()
+{
+    QMutexLocker locker(&d->requestMutex);
+    while (!d->stop && processRequest(locker)) {
+    }
+}
+
+bool DatabaseGateway::processRequest(QMutexLocker& locker)
+{
+    if (d->requestQueue.isEmpty())
+        return false;
+    const Request request = d->requestQueue.takeFirst();
+    locker.unlock();
+    if (request.type == 1)
+        serveFilters();
+    else if (request.type == 2)
+        serveTotal(request.filters);
+    locker.relock();
+    return !d->requestQueue.isEmpty();
+}
+
+void DatabaseGateway::serveFilters()
+{
+    // A list whose read failed goes out with what it holds.
+    QVector<FilterEntry> accounts;
+    QVector<FilterEntry> strategies;
+    QVector<FilterEntry> symbols;
+    fillFilterEntries(Accounts, &accounts, false);
+    fillFilterEntries(Traders, &strategies, false);
+    fillFilterEntries(Symbols, &symbols, false);
+    emit reqRetFilters(accounts, strategies, symbols);
+}
+
+void DatabaseGateway::serveTotal(const RequestFilters& filters)
+{
+    QElapsedTimer clock;
+    clock.start();
+    TotalStatistics statistics;
+    {
+        QMutexLocker db(&d->dbMutex);
+        updateTradesCache();
+        const RequestMatcher matcher(filters);
+        for (auto it = d->trades.cbegin(); it != d->trades.cend(); ++it) {
+            if (matcher.passes(it.key(), it.value()))
+                statistics.add(it.value());
+        }
+    }
+    const DatabaseGateway::TotalData total = statistics.result();
+    LogStream(2, dbLog.categories()).nospace() << "Request TOTAL time: " << clock.elapsed() << "ms";
+    emit reqRetTotal(total);
 }

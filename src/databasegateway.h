@@ -16,6 +16,7 @@
 
 class DatabaseGatewayPrivate;
 class QAbstractItemModel;
+class QMutexLocker;
 
 // The one owner of the journal's Firebird connection. Its own thread (the
 // worker) opens the journal and writes queued rows; every other method runs
@@ -279,6 +280,14 @@ public:
         Data shorts;
     };
 
+    // One queued request of the worker: 1 the filter lists, 2 the Total
+    // statistics; other types are dropped.
+    struct Request
+    {
+        int type = 0;
+        RequestFilters filters;
+    };
+
     explicit DatabaseGateway(const ConnectionInfo& info);
     ~DatabaseGateway() override;
 
@@ -305,6 +314,12 @@ public:
 
 public slots:
     void setEdit(bool status);
+    // Queue a request for the worker and return at once; the answer comes
+    // as reqRetFilters or reqRetTotal.
+    void reqFilters();
+    void reqTotal(DatabaseGateway::RequestFilters f);
+    // Serves the queued requests in the calling thread.
+    void reqTotalUpdate();
 
 signals:
     void onStartInsert(int insert_count, int total_count);
@@ -354,6 +369,12 @@ private:
     bool connectionUsable();
     // The worker's form: logs a missing connection once per outage.
     bool workerConnectionUsable();
+    // With requestMutex held through `locker`: takes the first request,
+    // serves it with the mutex released, and tells whether more are queued.
+    bool processRequest(QMutexLocker& locker);
+    void queueRequest(const Request& request);
+    void serveFilters();
+    void serveTotal(const RequestFilters& filters);
 
     Logger dbLog;
     Logger userLog;

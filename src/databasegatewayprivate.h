@@ -29,6 +29,7 @@ public:
     QList<DatabaseGateway::L4IPackage> l4iQueue;
     QMutex requestMutex;
     QWaitCondition requestCond;
+    QList<DatabaseGateway::Request> requestQueue;
     std::atomic<int> dealsVersion{1};
     std::atomic<int> ordersVersion{1};
     QSet<QString> knownSymbols;
