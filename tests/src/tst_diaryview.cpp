@@ -9,6 +9,7 @@
 #include "databasegateway.h"
 #include "diaryview.h"
 #include "journalfixture.h"
+#include "journaltesting.h"
 #include "loggermanager.h"
 #include "tablemodel.h"
 #include "tradescache.h"
@@ -70,23 +71,7 @@ QVariant cell(const QAbstractItemModel& model, int row, int col)
 const QStringList kHeaders { "Date", "Margin", "Profit", "LotProfitPP", "Commis", "%", "Avg+", "Avg-", "Trades",
     "Deals", "High", "Low", "Comment", "ProfVolRatioPlus", "ProfVolRatioMinus" };
 
-bool run(QSqlDatabase& db, const QString& sql, const QVariantList& values = QVariantList(), QVariant* first = nullptr)
-{
-    QSqlQuery q(db);
-    if (!q.prepare(sql)) {
-        qWarning() << sql << q.lastError().text();
-        return false;
-    }
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    if (!q.exec()) {
-        qWarning() << sql << q.lastError().text();
-        return false;
-    }
-    if (first && q.next())
-        *first = q.value(0);
-    return true;
-}
+using JournalTesting::run;
 
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "capturingwriter.h"
 #include "databasegateway.h"
 #include "journalfixture.h"
+#include "journaltesting.h"
 #include "loggermanager.h"
 
 using Request = DatabaseGateway::RequestFilters;
@@ -22,23 +23,7 @@ QDateTime at(int day, int h, int m = 0)
     return QDateTime(QDate(2013, 5, day), QTime(h, m));
 }
 
-bool run(QSqlDatabase& db, const QString& sql, const QVariantList& values = QVariantList(), QVariant* first = nullptr)
-{
-    QSqlQuery q(db);
-    if (!q.prepare(sql)) {
-        qWarning() << sql << q.lastError().text();
-        return false;
-    }
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    if (!q.exec()) {
-        qWarning() << sql << q.lastError().text();
-        return false;
-    }
-    if (first && q.next())
-        *first = q.value(0);
-    return true;
-}
+using JournalTesting::run;
 
 } // namespace
 

@@ -14,6 +14,7 @@
 #include "databasegateway.h"
 #include "databasegatewayprivate.h"
 #include "journalfixture.h"
+#include "journaltesting.h"
 #include "journalviews.h"
 #include "loggermanager.h"
 #include "requestfilters.h"
@@ -25,23 +26,7 @@ using IdList = QList<qint64>;
 
 namespace {
 
-bool run(QSqlDatabase& db, const QString& sql, const QVariantList& values = QVariantList(), QVariant* first = nullptr)
-{
-    QSqlQuery q(db);
-    if (!q.prepare(sql)) {
-        qWarning() << sql << q.lastError().text();
-        return false;
-    }
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    if (!q.exec()) {
-        qWarning() << sql << q.lastError().text();
-        return false;
-    }
-    if (first && q.next())
-        *first = q.value(0);
-    return true;
-}
+using JournalTesting::run;
 
 qint64 scalar(QSqlDatabase& db, const QString& sql, const QVariantList& values = QVariantList())
 {

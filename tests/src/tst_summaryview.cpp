@@ -8,6 +8,7 @@
 #include "capturingwriter.h"
 #include "databasegateway.h"
 #include "journalfixture.h"
+#include "journaltesting.h"
 #include "loggermanager.h"
 #include "summaryview.h"
 #include "tablemodel.h"
@@ -133,23 +134,7 @@ void compareRow(const QAbstractItemModel& model, int row, const QVariantList& ex
     }
 }
 
-bool run(QSqlDatabase& db, const QString& sql, const QVariantList& values = QVariantList(), QVariant* first = nullptr)
-{
-    QSqlQuery q(db);
-    if (!q.prepare(sql)) {
-        qWarning() << sql << q.lastError().text();
-        return false;
-    }
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    if (!q.exec()) {
-        qWarning() << sql << q.lastError().text();
-        return false;
-    }
-    if (first && q.next())
-        *first = q.value(0);
-    return true;
-}
+using JournalTesting::run;
 
 } // namespace
 

@@ -14,6 +14,7 @@
 #include "databasegateway.h"
 #include "databasegatewayprivate.h"
 #include "journalfixture.h"
+#include "journaltesting.h"
 #include "loggermanager.h"
 #include "requestmatcher.h"
 #include "timestamptext.h"
@@ -21,23 +22,7 @@
 
 namespace {
 
-bool run(QSqlDatabase& db, const QString& sql, const QVariantList& values = QVariantList(), QVariant* first = nullptr)
-{
-    QSqlQuery q(db);
-    if (!q.prepare(sql)) {
-        qWarning() << sql << q.lastError().text();
-        return false;
-    }
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    if (!q.exec()) {
-        qWarning() << sql << q.lastError().text();
-        return false;
-    }
-    if (first && q.next())
-        *first = q.value(0);
-    return true;
-}
+using JournalTesting::run;
 
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 60000)
 {

@@ -11,6 +11,7 @@
 #include "databasegateway.h"
 #include "databasegatewayprivate.h"
 #include "journalfixture.h"
+#include "journaltesting.h"
 #include "loggermanager.h"
 #include "tablemodel.h"
 #include "tradescache.h"
@@ -102,23 +103,7 @@ const QStringList kMainHeaders { "Account", "Strategy", "Ticker", "Date", "OpenT
 const QStringList kTotalHeaders { "Profit", "Comis", "%", "Count", "+Count", "-Count", "Avg+", "Avg-", "+Profit",
     "-Profit", "Long", "Short", "Time", "+AvgT", "-AvgT", "AvgVol", "SumR", "AvgR" };
 
-bool run(QSqlDatabase& db, const QString& sql, const QVariantList& values = QVariantList(), QVariant* first = nullptr)
-{
-    QSqlQuery q(db);
-    if (!q.prepare(sql)) {
-        qWarning() << sql << q.lastError().text();
-        return false;
-    }
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    if (!q.exec()) {
-        qWarning() << sql << q.lastError().text();
-        return false;
-    }
-    if (first && q.next())
-        *first = q.value(0);
-    return true;
-}
+using JournalTesting::run;
 
 } // namespace
 

@@ -1,6 +1,8 @@
 #include "journaltesting.h"
 
+#include <QDebug>
 #include <QElapsedTimer>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 #include <QVariant>
@@ -21,6 +23,24 @@ qint64 scalar(QSqlDatabase& db, const QString& sql)
     if (!q.exec(sql) || !q.next())
         return -1;
     return q.value(0).toLongLong();
+}
+
+bool run(QSqlDatabase& db, const QString& sql, const QVariantList& values, QVariant* first)
+{
+    QSqlQuery q(db);
+    if (!q.prepare(sql)) {
+        qWarning() << sql << q.lastError().text();
+        return false;
+    }
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    if (!q.exec()) {
+        qWarning() << sql << q.lastError().text();
+        return false;
+    }
+    if (first && q.next())
+        *first = q.value(0);
+    return true;
 }
 
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs)

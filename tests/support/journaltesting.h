@@ -3,6 +3,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 
@@ -14,6 +15,9 @@ namespace JournalTesting {
 DatabaseGateway::ConnectionInfo connectionTo(const QString& folder);
 // The first column of the first row, or -1 when the select fails.
 qint64 scalar(QSqlDatabase& db, const QString& sql);
+// Prepares `sql`, binds `values` in order and executes it; `first` takes
+// the first column of the first row. Failures are printed as warnings.
+bool run(QSqlDatabase& db, const QString& sql, const QVariantList& values = QVariantList(), QVariant* first = nullptr);
 // Processes events until `condition` holds; false after `timeoutMs`.
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 60000);
 
