@@ -1,9 +1,14 @@
 #include "databasegateway.h"
 
 #include "databasegatewayprivate.h"
+#include "contestdata.h"
+#include "databasesummaries.h"
+#include "dealedits.h"
 #include "diaryview.h"
 #include "journalviews.h"
 #include "logstream.h"
+#include "positionsview.h"
+#include "referencedata.h"
 #include "requestmatcher.h"
 #include "summaryview.h"
 #include "tablemodel.h"
@@ -245,6 +250,7 @@ bool DatabaseGateway::runPass()
         emit onStartInsert(deals.size(), pending);
         const int r = writeDeals(deals, &newNames);
         d->dealsVersion.fetch_add(1);
+        checkNewTickers(newNames);
         emit onEndInsert(r, pending);
         d->dbMutex.unlock();
         putBack(r, deals);
@@ -258,6 +264,7 @@ bool DatabaseGateway::runPass()
         emit onStartInsert(package.deals.size(), pending);
         const int r = writeL4IPackage(package, &newNames);
         d->dealsVersion.fetch_add(1);
+        checkNewTickers(newNames);
         d->dbMutex.unlock();
         if (r >= 0 && r != package.deals.size()) {
             QMutexLocker locker(&d->queueMutex);
@@ -1004,6 +1011,8 @@ bool DatabaseGateway::fillOne(int tableId, const RequestFilters& request, QAbstr
         return fill_deals2_model(d->db, table, request, dbLog);
     case Orders:
         return fill_orders_model(d->db, table, request, dbLog);
+    case Positions:
+        return fill_positions_model(d->db, table, nullptr, d->params, request, dbLog);
     case Trades:
         if (!updateTradesCache())
             return false;
@@ -1012,6 +1021,10 @@ bool DatabaseGateway::fillOne(int tableId, const RequestFilters& request, QAbstr
         if (!updateTradesCache())
             return false;
         return fill_diary_model(d->trades, d->diary, table, request);
+    case Summary:
+        return fill_summary_model(d->db, table, request, dbLog);
+    case SimulatedSummary:
+        return fill_simulated_summary_model(d->db, table, nullptr, request, dbLog);
     default:
         break;
     }
@@ -1036,10 +1049,15 @@ bool DatabaseGateway::fillTwo(int tableId, const RequestFilters& request, QAbstr
         if (!updateTradesCache())
             return false;
         return fill_trades_model(d->trades, main, totals, request);
+    case Positions:
+        return fill_positions_model(d->db, main, totals, d->params, request, dbLog);
     case Summary:
         if (!loadOrderCounters() || !updateTradesCache())
             return false;
         return fill_summary_model_cached(d->trades, d->orderCounters, main, totals, request);
+    case SimulatedSummary:
+        return fill_simulated_summary_model(
+            d->db, qobject_cast<TableModel*>(main), qobject_cast<TableModel*>(totals), request, dbLog);
     default:
         break;
     }
@@ -1217,4 +1235,395 @@ void DatabaseGateway::serveTotal(const RequestFilters& filters)
     const DatabaseGateway::TotalData total = statistics.result();
     LogStream(2, dbLog.categories()).nospace() << "Request TOTAL time: " << clock.elapsed() << "ms";
     emit reqRetTotal(total);
+}
+
+
+bool DatabaseGateway::reqTotalSql(const RequestFilters& request, TotalData* out)
+{
+    TotalData local;
+    TotalData& target = out ? *out : local;
+    lockInterrupting();
+    DatabaseUnlocker unlocker(&d->dbMutex);
+    QElapsedTimer clock;
+    clock.start();
+    if (!fill_total_model(d->db, target, request, dbLog))
+        return false;
+    LogStream(2, dbLog.categories()).nospace() << "RequestTOTAL time: " << clock.elapsed() << "ms";
+    emit reqRetTotal_help(target);
+    return true;
+}
+
+
+bool DatabaseGateway::fillSymbolEntries(QVector<SymbolInfo>* out, bool onlyActive)
+{
+    if (!out)
+        return false;
+    lockPolling();
+    DatabaseUnlocker unlocker(&d->dbMutex);
+    return read_symbol_entries(d->db, out, onlyActive, dbLog);
+}
+
+bool DatabaseGateway::fillAccountEntries(QVector<AccountInfo>* out, bool onlyActive)
+{
+    if (!out)
+        return false;
+    lockPolling();
+    DatabaseUnlocker unlocker(&d->dbMutex);
+    return read_account_entries(d->db, out, onlyActive, dbLog);
+}
+
+bool DatabaseGateway::fillTraderEntries(QVector<TraderInfo>* out, bool onlyActive)
+{
+    if (!out)
+        return false;
+    lockPolling();
+    DatabaseUnlocker unlocker(&d->dbMutex);
+    return read_trader_entries(d->db, out, onlyActive, dbLog);
+}
+
+bool DatabaseGateway::changeActiveState(int tableId, qint64 id, bool active)
+{
+    lockPolling();
+    DatabaseUnlocker unlocker(&d->dbMutex);
+    return write_active_state(d->db, tableId, id, active, dbLog);
+}
+
+bool DatabaseGateway::updateAccounts(const QVector<AccountInfo>& accounts)
+{
+    lockPolling();
+    DatabaseUnlocker unlocker(&d->dbMutex);
+    if (!write_accounts(d->db, accounts, dbLog))
+        return false;
+    d->dealsVersion.fetch_add(1);
+    return true;
+}
+
+bool DatabaseGateway::updateTraders(const QVector<TraderInfo>& traders)
+{
+    lockPolling();
+    DatabaseUnlocker unlocker(&d->dbMutex);
+    if (!write_traders(d->db, traders, dbLog))
+        return false;
+    d->dealsVersion.fetch_add(1);
+    return true;
+}
+
+bool DatabaseGateway::storeSymbols(const QVector<SymbolInfo>& symbols)
+{
+    lockPolling();
+    DatabaseUnlocker unlocker(&d->dbMutex);
+    if (!store_symbol_rows(d->db, symbols, dbLog))
+        return false;
+    d->dealsVersion.fetch_add(1);
+    return true;
+}
+
+bool DatabaseGateway::updateSymbols(const QVector<SymbolInfo>& symbols)
+{
+    lockPolling();
+    DatabaseUnlocker unlocker(&d->dbMutex);
+    if (!update_symbol_rows(d->db, symbols, dbLog))
+        return false;
+    d->dealsVersion.fetch_add(1);
+    return true;
+}
+
+qint64 DatabaseGateway::insertSymbol(int marketPlatform, const QString& name, const QString& fullName)
+{
+    lockPolling();
+    DatabaseUnlocker unlocker(&d->dbMutex);
+    return insert_symbol_row(d->db, marketPlatform, name, fullName, dbLog);
+}
+
+QMap<QString, int> DatabaseGateway::activeSymbolStepTypes()
+{
+    lockPolling();
+    DatabaseUnlocker unlocker(&d->dbMutex);
+    return read_active_step_types(d->db, dbLog);
+}
+
+bool DatabaseGateway::p_get_ids(const QString& account, const QString& trader, const QString& symbol,
+                                qint64* accountId, qint64* traderId, qint64* symbolId)
+{
+    lockPolling();
+    DatabaseUnlocker unlocker(&d->dbMutex);
+    return read_reference_ids(d->db, account, trader, symbol, accountId, traderId, symbolId, dbLog);
+}
+
+void DatabaseGateway::checkNewTickers(const QSet<QString>& names)
+{
+    QSet<QString> missing;
+    const QVector<SymbolInfo> found = look_up_new_contracts(d->db, names, d->knownSymbols, &missing);
+    if (found.isEmpty())
+        return;
+    // A contract whose row was not found stays unknown, so that the write
+    // that finally stores it reports it.
+    for (const QString& name : names) {
+        if (!missing.contains(name))
+            d->knownSymbols.insert(name);
+    }
+    emit onInsertNewTickers(found);
+}
+
+
+QVector<quint64> DatabaseGateway::updateDealsState(const QVector<quint64>& ids, bool valid,
+                                                   const QVector<quint64>& skipIds)
+{
+    lockPolling();
+    DatabaseUnlocker unlocker(&d->dbMutex);
+    QVector<quint64> disabledBefore;
+    if (!connection_usable(d->db, dbLog))
+        return disabledBefore;
+    // The worker starts recalculating only once every group is reset; the
+    // flag is set again on every way out, since deals may be waiting.
+    d->dirty = false;
+    const bool done = update_deals_validity(d->db, ids, valid, skipIds, &disabledBefore, dbLog);
+    if (done)
+        d->dealsVersion.fetch_add(1);
+    d->dirty = true;
+    if (done)
+        d->cancel = false;
+    return disabledBefore;
+}
+
+bool DatabaseGateway::updateDealComment(qint64 id, const QString& comment)
+{
+    lockPolling();
+    DatabaseUnlocker unlocker(&d->dbMutex);
+    if (!connection_usable(d->db, dbLog) || !update_deal_comment(d->db, id, comment, dbLog))
+        return false;
+    d->dealsVersion.fetch_add(1);
+    return true;
+}
+
+bool DatabaseGateway::updateDealData(qint64 id, const DealData& data)
+{
+    lockPolling();
+    DatabaseUnlocker unlocker(&d->dbMutex);
+    if (!connection_usable(d->db, dbLog) || !update_deals_data(d->db, {qMakePair(id, data)}, dbLog))
+        return false;
+    d->dealsVersion.fetch_add(1);
+    return true;
+}
+
+bool DatabaseGateway::updateDealsData(const QList<DealData>& deals)
+{
+    QVector<QPair<qint64, DealData>> rows;
+    rows.reserve(deals.size());
+    for (const DealData& deal : deals)
+        rows.append(qMakePair(deal.tradeNum, deal));
+    lockPolling();
+    DatabaseUnlocker unlocker(&d->dbMutex);
+    if (!connection_usable(d->db, dbLog) || !update_deals_data(d->db, rows, dbLog))
+        return false;
+    d->dealsVersion.fetch_add(1);
+    return true;
+}
+
+bool DatabaseGateway::updateDealsTraders(const QVector<quint64>& ids, const QString& trader)
+{
+    lockPolling();
+    DatabaseUnlocker unlocker(&d->dbMutex);
+    if (!connection_usable(d->db, dbLog) || !move_deals_to_strategy(d->db, DealSource::Deals, ids, trader, dbLog))
+        return false;
+    d->dirty = true;
+    d->dealsVersion.fetch_add(1);
+    return true;
+}
+
+bool DatabaseGateway::updateTradesTraders(const QVector<quint64>& tradeIds, const QString& trader)
+{
+    lockPolling();
+    DatabaseUnlocker unlocker(&d->dbMutex);
+    if (!connection_usable(d->db, dbLog)
+        || !move_deals_to_strategy(d->db, DealSource::Trades, tradeIds, trader, dbLog))
+        return false;
+    d->dirty = true;
+    d->dealsVersion.fetch_add(1);
+    return true;
+}
+
+bool DatabaseGateway::updatePositionsTraders(const QVector<quint64>& positionIds, const QString& trader)
+{
+    lockPolling();
+    DatabaseUnlocker unlocker(&d->dbMutex);
+    if (!connection_usable(d->db, dbLog)
+        || !move_deals_to_strategy(d->db, DealSource::Positions, positionIds, trader, dbLog))
+        return false;
+    d->dirty = true;
+    d->dealsVersion.fetch_add(1);
+    return true;
+}
+
+QVector<quint64> DatabaseGateway::dealIdsByTrade(const QVector<quint64>& tradeIds)
+{
+    lockPolling();
+    DatabaseUnlocker unlocker(&d->dbMutex);
+    if (!connection_usable(d->db, dbLog))
+        return {};
+    return deal_ids_of(d->db, DealSource::Trades, tradeIds, dbLog);
+}
+
+QVector<quint64> DatabaseGateway::dealIdsByPosition(const QVector<quint64>& positionIds)
+{
+    lockPolling();
+    DatabaseUnlocker unlocker(&d->dbMutex);
+    if (!connection_usable(d->db, dbLog))
+        return {};
+    return deal_ids_of(d->db, DealSource::Positions, positionIds, dbLog);
+}
+
+bool DatabaseGateway::updateDiaryComment(const QDate& day, const QString& comment)
+{
+    lockPolling();
+    DatabaseUnlocker unlocker(&d->dbMutex);
+    if (!connection_usable(d->db, dbLog) || !update_diary_comment(d->db, day, comment, dbLog))
+        return false;
+    d->diary[day] = comment;
+    return true;
+}
+
+void DatabaseGateway::dealCountsSince(const QDateTime& since)
+{
+    lockPolling();
+    DatabaseUnlocker unlocker(&d->dbMutex);
+    d->dealCounts.clear();
+    if (!connection_usable(d->db, dbLog))
+        return;
+    deal_counts_since(d->db, since, &d->dealCounts, dbLog);
+}
+
+QVector<DatabaseGateway::DealCount> DatabaseGateway::dealCounts() const
+{
+    return d->dealCounts;
+}
+
+bool DatabaseGateway::deleteDeals(const QVector<quint64>& ids)
+{
+    lockPolling();
+    DatabaseUnlocker unlocker(&d->dbMutex);
+    if (!connection_usable(d->db, dbLog) || !delete_deals(d->db, ids, dbLog))
+        return false;
+    d->dirty = true;
+    d->dealsVersion.fetch_add(1);
+    return true;
+}
+
+bool DatabaseGateway::deleteDisabledDeals(const QVector<quint64>& ids)
+{
+    lockPolling();
+    DatabaseUnlocker unlocker(&d->dbMutex);
+    if (!connection_usable(d->db, dbLog) || !delete_disabled_deals(d->db, ids, dbLog))
+        return false;
+    d->dirty = true;
+    d->dealsVersion.fetch_add(1);
+    return true;
+}
+
+bool DatabaseGateway::deleteOrders(const QDateTime& dateTime)
+{
+    lockPolling();
+    DatabaseUnlocker unlocker(&d->dbMutex);
+    if (!connection_usable(d->db, dbLog) || !delete_orders_until(d->db, dateTime, dbLog))
+        return false;
+    // The order counters follow the orders version.
+    d->dealsVersion.fetch_add(1);
+    d->ordersVersion.fetch_add(1);
+    return true;
+}
+
+bool DatabaseGateway::deleteCalculations(QVector<qint64> account_id, QVector<qint64> trader_id,
+                                         QVector<qint64> symbol_id, QDateTime begin_dt)
+{
+    lockPolling();
+    DatabaseUnlocker unlocker(&d->dbMutex);
+    if (!connection_usable(d->db, dbLog)
+        || !delete_calculations(d->db, account_id, trader_id, symbol_id, begin_dt, dbLog))
+        return false;
+    d->dirty = true;
+    d->dealsVersion.fetch_add(1);
+    return true;
+}
+
+
+bool DatabaseGateway::getFakeUsdRates(QVector<QDate>* days)
+{
+    if (!days)
+        return false;
+    lockPolling();
+    DatabaseUnlocker unlocker(&d->dbMutex);
+    LogStream(2, dbLog.categories()) << "Get fake usd rates";
+    return read_fake_usd_days(d->db, dbLog, days);
+}
+
+bool DatabaseGateway::updateUSDRates(const QList<UsdRate>& rates)
+{
+    lockPolling();
+    DatabaseUnlocker unlocker(&d->dbMutex);
+    LogStream(2, dbLog.categories()) << "Update usd rates";
+    if (!store_usd_rates(d->db, dbLog, rates))
+        return false;
+    d->dealsVersion.fetch_add(1);
+    return true;
+}
+
+double DatabaseGateway::usdRate()
+{
+    lockPolling();
+    DatabaseUnlocker unlocker(&d->dbMutex);
+    return latest_usd_rate(d->db, dbLog);
+}
+
+bool DatabaseGateway::l4iAddDay(int market, const QDate& day)
+{
+    lockPolling();
+    DatabaseUnlocker unlocker(&d->dbMutex);
+    return l4i_add_day(d->db, dbLog, market, day);
+}
+
+bool DatabaseGateway::l4iFillDays(int market, int year, QList<QDate>* days)
+{
+    if (!days) {
+        LogStream(5, dbLog.categories()) << "[l4iFillDays] no list";
+        return false;
+    }
+    lockPolling();
+    DatabaseUnlocker unlocker(&d->dbMutex);
+    return l4i_read_days(d->db, dbLog, market, year, days);
+}
+
+bool DatabaseGateway::l4iUpdateStatistics(int market, const QDate& day, const QList<L4IStatRow>& rows)
+{
+    if (rows.isEmpty())
+        return true;
+    if (!l4i_valid_market(market, dbLog))
+        return false;
+    lockPolling();
+    DatabaseUnlocker unlocker(&d->dbMutex);
+    return l4i_store_statistics(d->db, dbLog, market, day, rows);
+}
+
+bool DatabaseGateway::l4iFillStatistics(int market, const QDate& day, TableModel* model)
+{
+    if (!l4i_valid_market(market, dbLog))
+        return false;
+    if (!model) {
+        LogStream(5, dbLog.categories()) << "[l4iFillStatistics] no model";
+        return false;
+    }
+    lockPolling();
+    DatabaseUnlocker unlocker(&d->dbMutex);
+    return l4i_fill_statistics(d->db, dbLog, market, day, model);
+}
+
+bool DatabaseGateway::l4iFillDownloads(int market, const QDate& from, const QDate& to,
+                                       QList<L4IWidget::DealsRequest>* downloads)
+{
+    if (!downloads) {
+        LogStream(5, dbLog.categories()) << "[l4iFillDownloads] no list";
+        return false;
+    }
+    lockPolling();
+    DatabaseUnlocker unlocker(&d->dbMutex);
+    return l4i_read_downloads(d->db, dbLog, market, from, to, downloads);
 }

@@ -11,12 +11,15 @@
 #include <QTime>
 #include <QVector>
 
+#include "dealdata.h"
+#include "l4iwidget.h"
 #include "logger.h"
 #include "paramsdata.h"
 
 class DatabaseGatewayPrivate;
 class QAbstractItemModel;
 class QMutexLocker;
+class TableModel;
 
 // The one owner of the journal's Firebird connection. Its own thread (the
 // worker) opens the journal and writes queued rows; every other method runs
@@ -312,6 +315,108 @@ public:
     // on failure the list keeps its content.
     bool fillFilterEntries(int tableId, QVector<FilterEntry>* entries, bool onlyActive);
 
+    // The Total statistics computed by the database, synchronously; on
+    // success also sent as reqRetTotal_help.
+    bool reqTotalSql(const RequestFilters& request, TotalData* out);
+    // Reference lists ordered by name, only rows with is_active > 0 when
+    // `onlyActive`; false (the list untouched) when `out` is null or the
+    // read fails.
+    bool fillSymbolEntries(QVector<SymbolInfo>* out, bool onlyActive);
+    bool fillAccountEntries(QVector<AccountInfo>* out, bool onlyActive);
+    bool fillTraderEntries(QVector<TraderInfo>* out, bool onlyActive);
+    // Shows or hides one account (2), strategy (3) or symbol (4).
+    bool changeActiveState(int tableId, qint64 id, bool active);
+    // Names and active flags by id, all or nothing.
+    bool updateAccounts(const QVector<AccountInfo>& accounts);
+    bool updateTraders(const QVector<TraderInfo>& traders);
+    // Every field of each symbol as given (currency and expiration aside),
+    // all or nothing.
+    bool storeSymbols(const QVector<SymbolInfo>& symbols);
+    // Each symbol in turn; unknown values keep what is stored.
+    bool updateSymbols(const QVector<SymbolInfo>& symbols);
+    // The stored symbol's id, 0 when nothing was stored.
+    qint64 insertSymbol(int marketPlatform, const QString& name, const QString& fullName);
+    // Active symbol name -> step type (1 roubles, 2 dollars).
+    QMap<QString, int> activeSymbolStepTypes();
+    // The ids of the three names (each created when missing).
+    bool p_get_ids(const QString& account, const QString& trader, const QString& symbol, qint64* accountId,
+                   qint64* traderId, qint64* symbolId);
+    // Deals of one account and ticker, as dealCountsSince counts them.
+    struct DealCount
+    {
+        QString account;
+        QString symbol;
+        qint64 count = 0;
+    };
+
+    // Deal edits, in the calling thread. Each takes the database mutex with
+    // the polling lock and holds it until it returns.
+    // Sets the validity of the deals (with `valid`, those in `skipIds` are
+    // left alone) and resets the calculations they fed; returns the ids that
+    // were not valid before the call.
+    QVector<quint64> updateDealsState(const QVector<quint64>& ids, bool valid,
+                                      const QVector<quint64>& skipIds = QVector<quint64>());
+    bool updateDealComment(qint64 id, const QString& comment);
+    bool updateDealData(qint64 id, const DealData& data);
+    // Each record's tradeNum is the deal id; all or nothing.
+    bool updateDealsData(const QList<DealData>& deals);
+    // Move deals, or the deals of trades or positions, to the strategy of
+    // that name, created or made active.
+    bool updateDealsTraders(const QVector<quint64>& ids, const QString& trader);
+    bool updateTradesTraders(const QVector<quint64>& tradeIds, const QString& trader);
+    bool updatePositionsTraders(const QVector<quint64>& positionIds, const QString& trader);
+    QVector<quint64> dealIdsByTrade(const QVector<quint64>& tradeIds);
+    QVector<quint64> dealIdsByPosition(const QVector<quint64>& positionIds);
+    bool updateDiaryComment(const QDate& day, const QString& comment);
+    // Replaces the deal-count list with the deals from midnight of the day on.
+    void dealCountsSince(const QDateTime& since);
+    QVector<DealCount> dealCounts() const;
+    bool deleteDeals(const QVector<quint64>& ids);
+    // Deletes those of the deals that are not valid.
+    bool deleteDisabledDeals(const QVector<quint64>& ids);
+    // Deletes the orders up to the moment.
+    bool deleteOrders(const QDateTime& dateTime);
+    // One USD/RUB rate of a day, as the exchange gives it.
+    struct UsdRate
+    {
+        QDate day;
+        double rate = 0.0;
+    };
+
+    // One participant's statistics of one contest day.
+    struct L4IStatRow
+    {
+        QString participant;
+        QString secondText; // not stored
+        QDate registrationDate;
+        double startDeposit = 0.0;
+        int dayDeals = 0;
+        int dayOrders = 0;
+        double dayProfitPct = 0.0;
+        double dayProfit = 0.0;
+        double totalProfitPct = 0.0;
+        double totalProfit = 0.0;
+        int hasDeals = 0;
+        QString marketType; // "фондовый", "срочный", "валютный" or other
+        QString broker;
+        int position = 0;   // place in the day's rating
+    };
+
+    // USD rates: the days whose rate is still the journal's own guess, in
+    // ascending order; storing the exchange's rates (a rate of 1 or below is
+    // not stored); the latest stored rate, 1.0 when there is none.
+    bool getFakeUsdRates(QVector<QDate>* days);
+    bool updateUSDRates(const QList<UsdRate>& rates);
+    double usdRate();
+
+    // Contest data; the markets are 1 and 2.
+    bool l4iAddDay(int market, const QDate& day);
+    bool l4iFillDays(int market, int year, QList<QDate>* days);
+    bool l4iUpdateStatistics(int market, const QDate& day, const QList<L4IStatRow>& rows);
+    bool l4iFillStatistics(int market, const QDate& day, TableModel* model);
+    // market 0 or less: any; an invalid date leaves that end open.
+    bool l4iFillDownloads(int market, const QDate& from, const QDate& to, QList<L4IWidget::DealsRequest>* downloads);
+
 public slots:
     void setEdit(bool status);
     // Queue a request for the worker and return at once; the answer comes
@@ -320,6 +425,11 @@ public slots:
     void reqTotal(DatabaseGateway::RequestFilters f);
     // Serves the queued requests in the calling thread.
     void reqTotalUpdate();
+    // Deletes the calculations of the listed accounts, strategies and
+    // symbols (an empty list: all) from begin_dt on (invalid: all time); the
+    // worker calculates those deals again.
+    bool deleteCalculations(QVector<qint64> account_id, QVector<qint64> trader_id, QVector<qint64> symbol_id,
+                            QDateTime begin_dt);
 
 signals:
     void onStartInsert(int insert_count, int total_count);
@@ -333,6 +443,7 @@ signals:
                        QVector<DatabaseGateway::FilterEntry> traders,
                        QVector<DatabaseGateway::FilterEntry> tickers);
     void reqRetTotal(DatabaseGateway::TotalData d);
+    void reqRetTotal_help(DatabaseGateway::TotalData d);
 
 protected:
     void run() override;
@@ -375,6 +486,10 @@ private:
     void queueRequest(const Request& request);
     void serveFilters();
     void serveTotal(const RequestFilters& filters);
+
+    // After a deal or contest write, on the worker with the database mutex
+    // held: reports the new futures and options among `names`.
+    void checkNewTickers(const QSet<QString>& names);
 
     Logger dbLog;
     Logger userLog;

@@ -46,6 +46,8 @@ public:
     QMap<DatabaseGateway::TradeKey, DatabaseGateway::TradeRow> trades;
     // The worker logs a missing connection once per outage.
     bool badConnectionLogged = false;
+    // The last answer of dealCountsSince.
+    QVector<DatabaseGateway::DealCount> dealCounts;
 };
 
 #endif // DATABASEGATEWAYPRIVATE_H

@@ -55,6 +55,7 @@ void registerRecordTypes()
     qRegisterMetaType<QVector<DatabaseGateway::AccountInfo>>("QVector<DatabaseGateway::AccountInfo>");
     qRegisterMetaType<QVector<OptionsDialog::TraderEntry>>("QVector<OptionsDialog::TraderEntry>");
     qRegisterMetaType<OptionsDialog::Settings>("OptionsDialog::Settings");
+    qRegisterMetaType<L4IWidget::DealsRequest>("L4IWidget::DealsRequest");
 }
 
 MainWindowSettings readStartSettings(AppSettings& store, DatabaseGateway* gateway)

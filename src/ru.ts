@@ -15,12 +15,16 @@
         <source>Database initialization error.</source>
         <translation>Ошибка инициализации базы данных.</translation>
     </message>
+    <message>
+        <source>Registration date</source>
+        <translation>Дата регистрации</translation>
+    </message>
 </context>
 <context>
     <name>FiltersWidget</name>
     <message>
         <source>Refresh</source>
-        <translation type="unfinished"></translation>
+        <translation>Обновить</translation>
     </message>
     <message>
         <source>Today</source>
@@ -66,7 +70,9 @@
         <source>&lt;br&gt;► &lt;b&gt;Group rows by day&lt;/b&gt; &lt;i&gt;- union all trades in one day&lt;/i&gt;&lt;br&gt;&lt;br&gt;
 ► &lt;b&gt;Group rows by week&lt;/b&gt; &lt;i&gt;- union all trades in one week. Date will switch to monday of this week.&lt;/i&gt;&lt;br&gt;&lt;br&gt;
 ► &lt;b&gt;Group rows by month&lt;/b&gt; &lt;i&gt;- union all trades in one month. Date will switch to first day of this month.&lt;/i&gt;&lt;br&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;br&gt;► &lt;b&gt;Группировать по дням&lt;/b&gt; &lt;i&gt;- объединить все сделки одного дня&lt;/i&gt;&lt;br&gt;&lt;br&gt;
+► &lt;b&gt;Группировать по неделям&lt;/b&gt; &lt;i&gt;- объединить все сделки одной недели. Дата станет понедельником этой недели.&lt;/i&gt;&lt;br&gt;&lt;br&gt;
+► &lt;b&gt;Группировать по месяцам&lt;/b&gt; &lt;i&gt;- объединить все сделки одного месяца. Дата станет первым днём этого месяца.&lt;/i&gt;&lt;br&gt;</translation>
     </message>
     <message>
         <source>By Days</source>
@@ -205,7 +211,7 @@
     </message>
     <message>
         <source>Equity</source>
-        <translation type="unfinished"></translation>
+        <translation>Эквити</translation>
     </message>
     <message>
         <source>Connection successed!</source>
@@ -269,7 +275,7 @@
     <message>
         <source>Ticker</source>
         <comment>model</comment>
-        <translation type="unfinished"></translation>
+        <translation>Тикер</translation>
     </message>
     <message>
         <source>Date/Time</source>
@@ -289,7 +295,7 @@
     <message>
         <source>Vol</source>
         <comment>model</comment>
-        <translation type="unfinished"></translation>
+        <translation>Объём</translation>
     </message>
     <message>
         <source>Marker</source>
@@ -304,7 +310,7 @@
     <message>
         <source>DealNum</source>
         <comment>model</comment>
-        <translation type="unfinished"></translation>
+        <translation>Номер сделки</translation>
     </message>
     <message>
         <source>OrderNum</source>
@@ -324,7 +330,7 @@
     <message>
         <source>market_platform</source>
         <comment>model</comment>
-        <translation type="unfinished"></translation>
+        <translation>Площадка</translation>
     </message>
     <message>
         <source>Market</source>
@@ -349,7 +355,7 @@
     <message>
         <source>BrokerCommission</source>
         <comment>model</comment>
-        <translation type="unfinished"></translation>
+        <translation>Комиссия брокера</translation>
     </message>
     <message>
         <source>Lot</source>
@@ -364,207 +370,312 @@
     <message>
         <source>Description</source>
         <comment>model</comment>
-        <translation type="unfinished"></translation>
+        <translation>Описание</translation>
     </message>
     <message>
         <source>is_active</source>
         <comment>model</comment>
-        <translation type="unfinished"></translation>
+        <translation>Активен</translation>
     </message>
     <message>
         <source>Margin</source>
         <comment>model</comment>
-        <translation type="unfinished"></translation>
+        <translation>Маржа</translation>
     </message>
     <message>
         <source>Profit</source>
         <comment>model</comment>
-        <translation type="unfinished"></translation>
+        <translation>Прибыль</translation>
     </message>
     <message>
         <source>LotProfitPP</source>
         <comment>model</comment>
-        <translation type="unfinished"></translation>
+        <translation>Пункты на лот</translation>
     </message>
     <message>
         <source>Commis</source>
         <comment>model</comment>
-        <translation type="unfinished"></translation>
+        <translation>Комиссия</translation>
     </message>
     <message>
         <source>%</source>
         <comment>model</comment>
-        <translation type="unfinished"></translation>
+        <translation>%</translation>
     </message>
     <message>
         <source>Avg+</source>
         <comment>model</comment>
-        <translation type="unfinished"></translation>
+        <translation>Сред+</translation>
     </message>
     <message>
         <source>Avg-</source>
         <comment>model</comment>
-        <translation type="unfinished"></translation>
+        <translation>Сред-</translation>
     </message>
     <message>
         <source>Trades</source>
         <comment>model</comment>
-        <translation type="unfinished"></translation>
+        <translation>Трейды</translation>
     </message>
     <message>
         <source>Deals</source>
         <comment>model</comment>
-        <translation type="unfinished"></translation>
+        <translation>Сделки</translation>
     </message>
     <message>
         <source>High</source>
         <comment>model</comment>
-        <translation type="unfinished"></translation>
+        <translation>Макс.</translation>
     </message>
     <message>
         <source>Low</source>
         <comment>model</comment>
-        <translation type="unfinished"></translation>
+        <translation>Мин.</translation>
     </message>
     <message>
         <source>Comment</source>
         <comment>model</comment>
-        <translation type="unfinished"></translation>
+        <translation>Комментарий</translation>
     </message>
     <message>
         <source>ProfVolRatioPlus</source>
         <comment>model</comment>
-        <translation type="unfinished"></translation>
+        <translation>Приб./объём +</translation>
     </message>
     <message>
         <source>ProfVolRatioMinus</source>
         <comment>model</comment>
-        <translation type="unfinished"></translation>
+        <translation>Приб./объём -</translation>
     </message>
     <message>
         <source>LotProfit</source>
         <comment>model</comment>
-        <translation type="unfinished"></translation>
+        <translation>Прибыль на лот</translation>
     </message>
     <message>
         <source>Comis</source>
         <comment>model</comment>
-        <translation type="unfinished"></translation>
+        <translation>Комиссия</translation>
     </message>
     <message>
         <source>Orders</source>
         <comment>model</comment>
-        <translation type="unfinished"></translation>
+        <translation>Заявки</translation>
     </message>
     <message>
         <source>TrCoef</source>
         <comment>model</comment>
-        <translation type="unfinished"></translation>
+        <translation>Коэф. транз.</translation>
     </message>
     <message>
         <source>TrCost</source>
         <comment>model</comment>
-        <translation type="unfinished"></translation>
+        <translation>Стоим. транз.</translation>
     </message>
     <message>
         <source>Quality</source>
         <comment>model</comment>
-        <translation type="unfinished"></translation>
+        <translation>Качество</translation>
     </message>
     <message>
         <source>AvgVol</source>
         <comment>model</comment>
-        <translation type="unfinished"></translation>
+        <translation>Сред. объём</translation>
     </message>
     <message>
         <source>SumR</source>
         <comment>model</comment>
-        <translation type="unfinished"></translation>
+        <translation>Сумма R</translation>
     </message>
     <message>
         <source>AvgR</source>
         <comment>model</comment>
-        <translation type="unfinished"></translation>
+        <translation>Сред. R</translation>
     </message>
     <message>
         <source>OpenT</source>
         <comment>model</comment>
-        <translation type="unfinished"></translation>
+        <translation>Время откр.</translation>
     </message>
     <message>
         <source>CloseT</source>
         <comment>model</comment>
-        <translation type="unfinished"></translation>
+        <translation>Время закр.</translation>
     </message>
     <message>
         <source>Time</source>
         <comment>model</comment>
-        <translation type="unfinished"></translation>
+        <translation>Время</translation>
     </message>
     <message>
         <source>Pips</source>
         <comment>model</comment>
-        <translation type="unfinished"></translation>
+        <translation>Пункты</translation>
     </message>
     <message>
         <source>Open</source>
         <comment>model</comment>
-        <translation type="unfinished"></translation>
+        <translation>Открытие</translation>
     </message>
     <message>
         <source>Close</source>
         <comment>model</comment>
-        <translation type="unfinished"></translation>
+        <translation>Закрытие</translation>
     </message>
     <message>
         <source>R</source>
         <comment>model</comment>
-        <translation type="unfinished"></translation>
+        <translation>R</translation>
     </message>
     <message>
         <source>Count</source>
         <comment>model</comment>
-        <translation type="unfinished"></translation>
+        <translation>Кол-во</translation>
     </message>
     <message>
         <source>+Count</source>
         <comment>model</comment>
-        <translation type="unfinished"></translation>
+        <translation>+Кол-во</translation>
     </message>
     <message>
         <source>-Count</source>
         <comment>model</comment>
-        <translation type="unfinished"></translation>
+        <translation>-Кол-во</translation>
     </message>
     <message>
         <source>+Profit</source>
         <comment>model</comment>
-        <translation type="unfinished"></translation>
+        <translation>+Прибыль</translation>
     </message>
     <message>
         <source>-Profit</source>
         <comment>model</comment>
-        <translation type="unfinished"></translation>
+        <translation>-Прибыль</translation>
     </message>
     <message>
         <source>Long</source>
         <comment>model</comment>
-        <translation type="unfinished">Лонг</translation>
+        <translation>Лонг</translation>
     </message>
     <message>
         <source>Short</source>
         <comment>model</comment>
-        <translation type="unfinished">Шорт</translation>
+        <translation>Шорт</translation>
     </message>
     <message>
         <source>+AvgT</source>
         <comment>model</comment>
-        <translation type="unfinished"></translation>
+        <translation>+Сред. время</translation>
     </message>
     <message>
         <source>-AvgT</source>
         <comment>model</comment>
-        <translation type="unfinished"></translation>
+        <translation>-Сред. время</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <comment>model</comment>
+        <translation>Позиция</translation>
+    </message>
+    <message>
+        <source>MarketType</source>
+        <comment>model</comment>
+        <translation>Рынок</translation>
+    </message>
+    <message>
+        <source>TraderID</source>
+        <comment>model</comment>
+        <translation>ID стратегии</translation>
+    </message>
+    <message>
+        <source>Trader</source>
+        <comment>model</comment>
+        <translation>Участник</translation>
+    </message>
+    <message>
+        <source>Broker</source>
+        <comment>model</comment>
+        <translation>Брокер</translation>
+    </message>
+    <message>
+        <source>Deposit</source>
+        <comment>model</comment>
+        <translation>Депозит</translation>
+    </message>
+    <message>
+        <source>Profit %</source>
+        <comment>model</comment>
+        <translation>Прибыль %</translation>
+    </message>
+    <message>
+        <source>Total %</source>
+        <comment>model</comment>
+        <translation>Итого %</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <comment>model</comment>
+        <translation>Итого</translation>
+    </message>
+    <message>
+        <source>Downloaded</source>
+        <comment>model</comment>
+        <translation>Загружено</translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <comment>model</comment>
+        <translation>Макс.</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <comment>model</comment>
+        <translation>Мин.</translation>
+    </message>
+    <message>
+        <source>Symbol</source>
+        <comment>model</comment>
+        <translation>Тикер</translation>
+    </message>
+    <message>
+        <source>Open DT</source>
+        <comment>model</comment>
+        <translation>Открыта</translation>
+    </message>
+    <message>
+        <source>Open Sum</source>
+        <comment>model</comment>
+        <translation>Сумма откр.</translation>
+    </message>
+    <message>
+        <source>Close Sum</source>
+        <comment>model</comment>
+        <translation>Сумма закр.</translation>
+    </message>
+    <message>
+        <source>Closed Sum</source>
+        <comment>model</comment>
+        <translation>Закрытая сумма</translation>
+    </message>
+    <message>
+        <source>Open Price</source>
+        <comment>model</comment>
+        <translation>Цена откр.</translation>
+    </message>
+    <message>
+        <source>Closed</source>
+        <comment>model</comment>
+        <translation>Закрыто</translation>
+    </message>
+    <message>
+        <source>Realized</source>
+        <comment>model</comment>
+        <translation>Реализовано</translation>
+    </message>
+    <message>
+        <source>Missed</source>
+        <comment>model</comment>
+        <translation>Упущено</translation>
     </message>
 </context>
 </TS>

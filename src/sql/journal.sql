@@ -267,15 +267,17 @@ CREATE EXCEPTION bad_deal_data 'Bad deal data';
 
 SET TERM ^ ;
 
-/* Step and lot guards: a zero step would divide every money figure by zero. */
+/* Step and lot guards: a zero step would divide every money figure by zero,
+   and a step cost or lot of zero or below would zero or turn them. Such a
+   value keeps the stored one, or else becomes 1. */
 CREATE TRIGGER symbols_guard FOR symbols ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
 BEGIN
     IF (NEW.step IS NULL OR NEW.step <= 0) THEN
         NEW.step = IIF(UPDATING AND OLD.step > 0, OLD.step, 1);
-    IF (NEW.step_modifier IS NULL) THEN
-        NEW.step_modifier = 1;
+    IF (NEW.step_modifier IS NULL OR NEW.step_modifier <= 0) THEN
+        NEW.step_modifier = IIF(UPDATING AND OLD.step_modifier > 0, OLD.step_modifier, 1);
     IF (NEW.lot_volume IS NULL OR NEW.lot_volume <= 0) THEN
-        NEW.lot_volume = 1;
+        NEW.lot_volume = IIF(UPDATING AND OLD.lot_volume > 0, OLD.lot_volume, 1);
 END^
 
 /* ---- Internal helpers ---- */
@@ -431,6 +433,52 @@ BEGIN
         EXECUTE PROCEDURE reset_group (OLD.account_id, OLD.trader_id, OLD.symbol_id, OLD.dt);
 END^
 
+/* ---- Provisional USD rates ---- */
+
+/* A day traded in a dollar-stepped symbol gets a provisional USD row
+   (rts_updated 0) until the exchange's rate is stored: the latest earlier
+   rate, else the next later one, else 1. Never fails the statement that
+   stores the deal. */
+CREATE PROCEDURE ensure_usd_day (day_d DATE)
+AS
+DECLARE VARIABLE rate DOUBLE PRECISION;
+BEGIN
+    IF (day_d IS NULL) THEN
+        EXIT;
+    IF (EXISTS (SELECT 1 FROM steps WHERE steptype_id = 2 AND d = :day_d)) THEN
+        EXIT;
+    SELECT FIRST 1 rate FROM steps WHERE steptype_id = 2 AND d < :day_d AND rate > 0
+        ORDER BY steptype_id DESC, d DESC INTO :rate;
+    IF (rate IS NULL) THEN
+        SELECT FIRST 1 rate FROM steps WHERE steptype_id = 2 AND d > :day_d AND rate > 0
+            ORDER BY steptype_id, d INTO :rate;
+    BEGIN
+        INSERT INTO steps (steptype_id, d, rate, rts_updated) VALUES (2, :day_d, COALESCE(:rate, 1), 0);
+        WHEN ANY DO
+        BEGIN
+        END
+    END
+END^
+
+CREATE TRIGGER deals_usd_day FOR deals ACTIVE AFTER INSERT OR UPDATE POSITION 10 AS
+BEGIN
+    IF (UPDATING) THEN
+        IF (OLD.dt = NEW.dt AND OLD.symbol_id = NEW.symbol_id) THEN
+            EXIT;
+    IF (EXISTS (SELECT 1 FROM symbols WHERE id = NEW.symbol_id AND steptype_id = 2)
+        AND NOT EXISTS (SELECT 1 FROM steps WHERE steptype_id = 2 AND d = CAST(NEW.dt AS DATE))) THEN
+        EXECUTE PROCEDURE ensure_usd_day (CAST(NEW.dt AS DATE));
+END^
+
+/* A symbol that becomes dollar-stepped: the days of its stored deals. */
+CREATE TRIGGER symbols_usd_days FOR symbols ACTIVE AFTER UPDATE POSITION 10 AS
+DECLARE VARIABLE day_d DATE;
+BEGIN
+    IF (NEW.steptype_id = 2 AND OLD.steptype_id <> 2) THEN
+        FOR SELECT DISTINCT CAST(dt AS DATE) FROM deals WHERE symbol_id = NEW.id INTO :day_d DO
+            EXECUTE PROCEDURE ensure_usd_day (:day_d);
+END^
+
 /* ---- Set-up and reference lists ---- */
 
 CREATE PROCEDURE initialize (orders_db_path VARCHAR(4000))
@@ -530,8 +578,8 @@ BEGIN
         WHERE id = :id;
 END^
 
-/* The symbol editor: each NULL keeps the stored value; the last parameter is
-   reserved. */
+/* The symbol editor: each NULL (and an empty name) keeps the stored value;
+   the last parameter is reserved. */
 CREATE PROCEDURE update_symbol (
     id                BIGINT,
     market_platform   INTEGER,
@@ -555,13 +603,13 @@ BEGIN
     UPDATE symbols SET
         market_platform   = COALESCE(:market_platform, market_platform),
         steptype_id       = COALESCE(:steptype_id, steptype_id),
-        name              = COALESCE(:name, name),
+        name              = COALESCE(NULLIF(:name, ''), name),
         full_name         = COALESCE(LEFT(:full_name, 255), full_name),
         description       = COALESCE(LEFT(:description, 1000), description),
         commission_type   = COALESCE(:commission_type, commission_type),
         commission        = COALESCE(:commission, commission),
         broker_commission = COALESCE(:broker_commission, broker_commission),
-        use_lot           = COALESCE(IIF(:use_lot <> 0, 1, 0), use_lot),
+        use_lot           = CASE WHEN :use_lot IS NULL THEN use_lot WHEN :use_lot <> 0 THEN 1 ELSE 0 END,
         lot_volume        = COALESCE(:lot_volume, lot_volume),
         step              = COALESCE(:step, step),
         step_modifier     = COALESCE(:step_modifier, step_modifier),
@@ -609,19 +657,20 @@ BEGIN
     ELSE
         UPDATE symbols SET
             market_platform   = COALESCE(:market_platform, market_platform),
-            steptype_id       = COALESCE(IIF(:steptype_id = 2, 2, 1), steptype_id),
+            steptype_id       = CASE WHEN :steptype_id IS NULL THEN steptype_id
+                                     WHEN :steptype_id = 2 THEN 2 ELSE 1 END,
             full_name         = COALESCE(LEFT(:full_name, 255), full_name),
             description       = COALESCE(LEFT(:description, 1000), description),
             commission_type   = COALESCE(:commission_type, commission_type),
             commission        = COALESCE(:commission, commission),
             broker_commission = COALESCE(:broker_commission, broker_commission),
-            use_lot           = COALESCE(IIF(:use_lot <> 0, 1, 0), use_lot),
+            use_lot           = CASE WHEN :use_lot IS NULL THEN use_lot WHEN :use_lot <> 0 THEN 1 ELSE 0 END,
             lot_volume        = COALESCE(:lot_volume, lot_volume),
             step              = COALESCE(:step, step),
             step_modifier     = COALESCE(:step_modifier, step_modifier),
             risk              = COALESCE(:risk, risk),
             expiration        = COALESCE(:expiration, expiration),
-            is_active         = COALESCE(IIF(:is_active = 0, 0, 1), is_active),
+            is_active         = CASE WHEN :is_active IS NULL THEN is_active WHEN :is_active = 0 THEN 0 ELSE 1 END,
             params_source     = 1
         WHERE id = :sid;
 END^
@@ -1197,7 +1246,8 @@ BEGIN
 END^
 
 /* The deal editor; the groups concerned are reset by the deals trigger. Data
-   that cannot be a deal raises bad_deal_data and changes nothing. */
+   that cannot be a deal, or an unknown id, raises bad_deal_data and changes
+   nothing. */
 CREATE PROCEDURE update_deal_data (
     id           BIGINT,
     account_name VARCHAR(1000),
@@ -1226,6 +1276,8 @@ BEGIN
         dt = :dt, t = CAST(:dt AS TIME), direction = IIF(:direction > 0, 1, -1),
         price = :price, volume = :volume, marker = LEFT(COALESCE(:marker, ''), 255)
     WHERE id = :id;
+    IF (ROW_COUNT = 0) THEN
+        EXCEPTION bad_deal_data 'No such deal';
 END^
 
 /* Kept for its callers: the triggers on deals do the preparation. */
