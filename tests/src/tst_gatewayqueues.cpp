@@ -426,11 +426,16 @@ private slots:
         gateway.insertDeals(deals(50));
         QElapsedTimer timer;
         timer.start();
+        // While a pass looks at its batch the rows are out of the queue, so
+        // one reading late in the storm that finds them queued is enough.
+        bool heldBack = false;
         while (timer.elapsed() < 1500) {
             d->cancel = true;
             QThread::usleep(200);
+            if (timer.elapsed() > 1000 && queuedDeals(gateway) > 0)
+                heldBack = true;
         }
-        QVERIFY(queuedDeals(gateway) > 0);
+        QVERIFY(heldBack);
         QVERIFY(waitUntil([&] { return queuedDeals(gateway) == 0; }));
         QTest::qWait(200);
         QSqlDatabase db = journal.open(QStringLiteral("check"));
