@@ -436,9 +436,12 @@ private slots:
                 heldBack = true;
         }
         QVERIFY(heldBack);
-        QVERIFY(waitUntil([&] { return queuedDeals(gateway) == 0; }));
-        QTest::qWait(200);
+        // An empty queue may still mean a pass holding the rows: wait for
+        // them in the journal.
         QSqlDatabase db = journal.open(QStringLiteral("check"));
+        QVERIFY(waitUntil([&] {
+            return queuedDeals(gateway) == 0 && scalar(db, QStringLiteral("select count(*) from deals")) == 50;
+        }));
         QCOMPARE(scalar(db, QStringLiteral("select count(*) from deals")), qint64(50));
         QCOMPARE(scalar(db, QStringLiteral("select count(distinct deal_num) from deals")), qint64(50));
     }
