@@ -25,6 +25,7 @@
 #include <malloc.h>
 #include <random>
 
+#include "benchjournal.h"
 #include "databasegateway.h"
 #include "logger.h"
 #include "requestmatcher.h"
@@ -40,15 +41,6 @@ const bool kHeapMeasurable = true;
 #endif
 
 using TradeMap = QMap<DatabaseGateway::TradeKey, DatabaseGateway::TradeRow>;
-
-bool run(QSqlDatabase& db, const QString& sql)
-{
-    QSqlQuery q(db);
-    if (q.exec(sql))
-        return true;
-    std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
-    return false;
-}
 
 // Trades number `first` on, one closing every 5 minutes, in one transaction.
 bool insertTrades(QSqlDatabase& db, int first, int count)
@@ -96,45 +88,16 @@ bool insertTrades(QSqlDatabase& db, int first, int count)
     return db.commit();
 }
 
-// 2 accounts, 3 strategies, 20 symbols (rouble futures, dollar-priced ones,
-// RTS options); one trade closes every 5 minutes over the whole span.
+// The names of benchjournal.h; one trade closes every 5 minutes over the
+// whole span.
 bool fill(QSqlDatabase& db, int count)
 {
-    for (int i = 1; i <= 2; ++i)
-        if (!run(db, QStringLiteral("insert into accounts (id, name) values (%1, 'ACC%1')").arg(i)))
-            return false;
-    for (int i = 1; i <= 3; ++i)
-        if (!run(db, QStringLiteral("insert into traders (id, name) values (%1, 'strategy %1')").arg(i)))
-            return false;
-    for (int i = 1; i <= 20; ++i) {
-        const int platform = i > 18 ? 122 : 121;
-        const int stepType = i > 15 && i <= 18 ? 2 : 1;
-        if (!run(db,
-                QStringLiteral("insert into symbols (id, name, market_platform, steptype_id, commission_type,"
-                               " commission, broker_commission, step, step_modifier, risk, params_source)"
-                               " values (%1, 'SYM%1', %2, %3, %4, 0.5, 0.1, 10, 12.5, 100, 1)")
-                    .arg(i)
-                    .arg(platform)
-                    .arg(stepType)
-                    .arg(1 + i % 3)))
-            return false;
-    }
-    const QDateTime start(QDate(2012, 1, 3), QTime(10, 0));
+    const QDate first(2012, 1, 3);
     const int days = int(qint64(count) * 300 / 86400) + 2;
-    if (!db.transaction())
+    if (!benchjournal::insertNames(db) || !db.transaction())
         return false;
-    {
-        QSqlQuery rate(db);
-        rate.prepare(QStringLiteral("insert into steps (steptype_id, d, rate, rts_updated) values (2, ?, ?, 1)"));
-        for (int d = 0; d < days; ++d) {
-            rate.bindValue(0, start.date().addDays(d));
-            rate.bindValue(1, 30.0 + (d % 50) * 0.1);
-            if (!rate.exec()) {
-                std::fprintf(stderr, "steps: %s\n", qPrintable(rate.lastError().text()));
-                return false;
-            }
-        }
-    }
+    if (!benchjournal::insertRates(db, first, days))
+        return false;
     return db.commit() && insertTrades(db, 0, count);
 }
 
@@ -143,8 +106,9 @@ double bareSelect(QSqlDatabase& db, int* rows)
 {
     QElapsedTimer clock;
     clock.start();
-    run(db, QStringLiteral("delete from steps_tmp"));
-    run(db, QStringLiteral(" insert into steps_tmp (steptype_id, d, day_step, eve_step) select * from get_steps "));
+    benchjournal::run(db, QStringLiteral("delete from steps_tmp"));
+    benchjournal::run(
+        db, QStringLiteral(" insert into steps_tmp (steptype_id, d, day_step, eve_step) select * from get_steps "));
     QSqlQuery q(db);
     q.setForwardOnly(true);
     q.prepare(trades_select_text());
@@ -212,27 +176,13 @@ double tradesStyleFill(const TradeMap& trades, TableModel* model, int* rows)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QString source = argc > 1
-        ? QString::fromLocal8Bit(argv[1])
-        : QDir(app.applicationDirPath()).absoluteFilePath(QStringLiteral("../bin/clean_base/equity.fdb"));
-    const int count = argc > 2 ? std::max(1, atoi(argv[2])) : 200000;
     QTemporaryDir dir;
-    const QString path = dir.path() + QStringLiteral("/equity.fdb");
-    if (!QFile::exists(source) || !QFile::copy(source, path)) {
-        std::fprintf(stderr, "usage: bench_tradescache [clean_base/equity.fdb] [trade count]\n(cannot copy %s)\n",
-            qPrintable(source));
-        return 1;
-    }
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    int count = 0;
     int status = 0;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("bench"));
-        db.setDatabaseName(path);
-        db.setUserName(QStringLiteral("SYSDBA"));
-        if (!db.open()) {
-            std::fprintf(stderr, "open: %s\n", qPrintable(db.lastError().text()));
+        QSqlDatabase db;
+        if (!benchjournal::open(argc, argv, "bench_tradescache", dir, &count, &db))
             return 1;
-        }
         QElapsedTimer clock;
         clock.start();
         if (!fill(db, count)) {

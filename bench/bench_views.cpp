@@ -25,6 +25,7 @@
 #include <functional>
 #include <random>
 
+#include "benchjournal.h"
 #include "databasegateway.h"
 #include "databasesummaries.h"
 #include "diaryview.h"
@@ -40,55 +41,18 @@ namespace {
 
 using TradeMap = QMap<DatabaseGateway::TradeKey, DatabaseGateway::TradeRow>;
 
-bool run(QSqlDatabase& db, const QString& sql, const QVariantList& values = QVariantList())
-{
-    QSqlQuery q(db);
-    q.prepare(sql);
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    if (q.exec())
-        return true;
-    std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
-    return false;
-}
-
-// 2 accounts, 3 strategies, 20 symbols (rouble futures, dollar-priced ones,
-// RTS options, every commission type); one trade closes every 5 minutes.
+// The names of benchjournal.h; one trade closes every 5 minutes.
 bool fill(QSqlDatabase& db, int count)
 {
-    for (int i = 1; i <= 2; ++i)
-        if (!run(db, QStringLiteral("insert into accounts (id, name) values (?, ?)"),
-                { i, QStringLiteral("ACC%1").arg(i) }))
-            return false;
-    for (int i = 1; i <= 3; ++i)
-        if (!run(db, QStringLiteral("insert into traders (id, name) values (?, ?)"),
-                { i, QStringLiteral("strategy %1").arg(i) }))
-            return false;
-    for (int i = 1; i <= 20; ++i) {
-        const int platform = i > 18 ? 122 : 121;
-        const int stepType = i > 15 && i <= 18 ? 2 : 1;
-        if (!run(db,
-                QStringLiteral("insert into symbols (id, name, market_platform, steptype_id, commission_type,"
-                               " commission, broker_commission, step, step_modifier, risk, params_source)"
-                               " values (?, ?, ?, ?, ?, 0.5, 0.1, 10, 12.5, 100, 1)"),
-                { i, QStringLiteral("SYM%1").arg(i), platform, stepType, 1 + i % 3 }))
-            return false;
-    }
+    if (!benchjournal::insertNames(db))
+        return false;
     const QDateTime start(QDate(2012, 1, 3), QTime(10, 0));
     const int days = int(qint64(count) * 300 / 86400) + 2;
     if (!db.transaction())
         return false;
     {
-        QSqlQuery rate(db);
-        rate.prepare(QStringLiteral("insert into steps (steptype_id, d, rate, rts_updated) values (2, ?, ?, 1)"));
-        for (int d = 0; d < days; ++d) {
-            rate.bindValue(0, start.date().addDays(d));
-            rate.bindValue(1, 30.0 + (d % 50) * 0.1);
-            if (!rate.exec()) {
-                std::fprintf(stderr, "steps: %s\n", qPrintable(rate.lastError().text()));
-                return false;
-            }
-        }
+        if (!benchjournal::insertRates(db, start.date(), days))
+            return false;
         std::mt19937 rnd(20240601);
         std::uniform_int_distribution<int> hold(1, 7200);
         std::uniform_int_distribution<int> move(-50, 50);
@@ -136,27 +100,13 @@ double best(int rounds, const std::function<bool()>& work)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QString source = argc > 1
-        ? QString::fromLocal8Bit(argv[1])
-        : QDir(app.applicationDirPath()).absoluteFilePath(QStringLiteral("../bin/clean_base/equity.fdb"));
-    const int count = argc > 2 ? std::max(1, atoi(argv[2])) : 200000;
     QTemporaryDir dir;
-    const QString path = dir.path() + QStringLiteral("/equity.fdb");
-    if (!QFile::exists(source) || !QFile::copy(source, path)) {
-        std::fprintf(
-            stderr, "usage: bench_views [clean_base/equity.fdb] [trade count]\n(cannot copy %s)\n", qPrintable(source));
-        return 1;
-    }
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    int count = 0;
     int status = 0;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("bench"));
-        db.setDatabaseName(path);
-        db.setUserName(QStringLiteral("SYSDBA"));
-        if (!db.open()) {
-            std::fprintf(stderr, "open: %s\n", qPrintable(db.lastError().text()));
+        QSqlDatabase db;
+        if (!benchjournal::open(argc, argv, "bench_views", dir, &count, &db))
             return 1;
-        }
         QElapsedTimer clock;
         clock.start();
         if (!fill(db, count)) {

@@ -72,11 +72,6 @@ const HeaderText kSimulatedTotalHeaders[] = {
     QT_TRANSLATE_NOOP3("QObject", "Quality", "model"),
 };
 
-template <int N> constexpr int countOf(const HeaderText (&)[N])
-{
-    return N;
-}
-
 // The GET_SUMMARY columns summed over the rows they merge, under their own
 // names.
 const char* const kSums = " coalesce(sum(margin), 0) as margin, coalesce(sum(profit), 0) as profit,"
@@ -124,21 +119,26 @@ QString simulatedTotalsQuery()
         + QLatin1String(kRatios) + QStringLiteral(" from (select") + QLatin1String(kSums) + QStringLiteral(") g ");
 }
 
-// Reads the computed summary's query id from column 0.
-bool summaryId(QSqlQuery& q, qint64* id)
+// Reads the computed summary's query id from column 0; "[tag] convert
+// error" when there is none.
+bool summaryId(QSqlQuery& q, qint64* id, const Logger& log, const QString& tag)
 {
     bool ok = false;
     const QVariant value = q.value(0);
     *id = value.isNull() ? 0 : value.toLongLong(&ok);
-    return ok && *id > 0;
+    if (ok && *id > 0)
+        return true;
+    LogStream(5, log.categories()) << "[" + tag + "] convert error";
+    return false;
 }
 
-bool readSummary(QSqlQuery& q, qint64 id, TableModel* model, const DatabaseGateway::RequestFilters& request,
-    const Logger& log, const QString& tag)
+// Fills the model from a select of the computed summary `id` (bound ":qid").
+bool readSummary(
+    QSqlQuery& q, const QString& statement, qint64 id, TableModel* model, const Logger& log, const QString& tag)
 {
     q.clear();
     q.setForwardOnly(true);
-    q.prepare(make_summary_query(request));
+    q.prepare(statement);
     q.bindValue(QStringLiteral(":qid"), id);
     if (!q.exec()) {
         log_exec_failed(log, tag, q);
@@ -235,28 +235,18 @@ bool fill_summary_model(
     if (!connection_usable(db, log))
         return false;
     const QString tag = QStringLiteral("fill_summary_model");
-    qint64 accounts = 0;
-    qint64 traders = 0;
-    qint64 symbols = 0;
-    if (!make_filter_ids(db, request, &accounts, &traders, &symbols, log))
-        return false;
     QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral(" execute procedure calculate_summary (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "));
-    for (const QVariant& value : filter_parameters(request, accounts, traders, symbols))
-        q.addBindValue(value);
+    if (!prepare_filtered_query(db, q,
+            QStringLiteral(" execute procedure calculate_summary (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "), request, log))
+        return false;
     if (!q.exec() || !q.next()) {
         log_exec_failed(log, tag, q);
         return false;
     }
     qint64 id = 0;
-    if (!summaryId(q, &id)) {
-        LogStream(5, log.categories()) << "[fill_summary_model] convert error";
+    if (!summaryId(q, &id, log, tag) || !readSummary(q, make_summary_query(request), id, model, log, tag))
         return false;
-    }
-    if (!readSummary(q, id, model, request, log, tag))
-        return false;
-    set_model_headers(model, kSummaryHeaders, countOf(kSummaryHeaders));
+    set_model_headers(model, kSummaryHeaders, header_count(kSummaryHeaders));
     return true;
 }
 
@@ -273,26 +263,14 @@ bool fill_simulated_summary_model(QSqlDatabase& db, TableModel* model, TableMode
         return false;
     }
     qint64 id = 0;
-    if (!summaryId(q, &id)) {
-        LogStream(5, log.categories()) << "[fill_simulated_summary_model] convert error";
+    if (!summaryId(q, &id, log, tag) || !readSummary(q, make_summary_query(request), id, model, log, tag))
         return false;
-    }
-    if (!readSummary(q, id, model, request, log, tag))
-        return false;
-    set_model_headers(model, kSimulatedHeaders, countOf(kSimulatedHeaders));
+    set_model_headers(model, kSimulatedHeaders, header_count(kSimulatedHeaders));
     if (!totals)
         return true;
-    q.clear();
-    q.setForwardOnly(true);
-    q.prepare(simulatedTotalsQuery());
-    q.bindValue(QStringLiteral(":qid"), id);
-    if (!q.exec()) {
-        log_exec_failed(log, tag, q);
+    if (!readSummary(q, simulatedTotalsQuery(), id, totals, log, tag))
         return false;
-    }
-    if (!fill_from_query(totals, q, log, tag))
-        return false;
-    set_model_headers(totals, kSimulatedTotalHeaders, countOf(kSimulatedTotalHeaders));
+    set_model_headers(totals, kSimulatedTotalHeaders, header_count(kSimulatedTotalHeaders));
     return true;
 }
 
@@ -301,16 +279,10 @@ bool fill_total_model(QSqlDatabase& db, DatabaseGateway::TotalData& out, const D
 {
     if (!connection_usable(db, log))
         return false;
-    qint64 accounts = 0;
-    qint64 traders = 0;
-    qint64 symbols = 0;
-    if (!make_filter_ids(db, request, &accounts, &traders, &symbols, log))
-        return false;
     QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral(" SELECT * FROM get_total (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "));
-    for (const QVariant& value : filter_parameters(request, accounts, traders, symbols))
-        q.addBindValue(value);
+    if (!prepare_filtered_query(
+            db, q, QStringLiteral(" SELECT * FROM get_total (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "), request, log))
+        return false;
     if (!q.exec() || !q.next() || q.record().count() < kTotalColumns) {
         log_exec_failed(log, QStringLiteral("fill_total_model"), q);
         return false;

@@ -1,5 +1,6 @@
 #include "dealedits.h"
 
+#include "journalviews.h"
 #include "logger.h"
 #include "logstream.h"
 
@@ -15,20 +16,7 @@ namespace {
 
 const char* const kMomentFormat = "yyyy-MM-dd hh:mm:ss";
 
-bool begin(QSqlDatabase& db, const QString& tag, const Logger& log)
-{
-    if (db.transaction())
-        return true;
-    LogStream(5, log.categories()) << "[" + tag + "] can't start transaction";
-    return false;
-}
-
-void rollback(QSqlDatabase& db, const QString& tag, const Logger& log)
-{
-    if (!db.rollback())
-        LogStream(5, log.categories()) << "[" + tag + "] can't rollback transaction";
-}
-
+// A failed commit is rolled back without a further log line.
 bool commit(QSqlDatabase& db, const QString& tag, const Logger& log)
 {
     if (db.commit())
@@ -38,10 +26,39 @@ bool commit(QSqlDatabase& db, const QString& tag, const Logger& log)
     return false;
 }
 
+// Ends the transaction: committed when `ok`, else rolled back.
+bool finish(QSqlDatabase& db, bool ok, const QString& tag, const Logger& log)
+{
+    if (!ok) {
+        rollback_transaction(db, log, tag);
+        return false;
+    }
+    return commit(db, tag, log);
+}
+
 // "<head> <driver text> , req = <statement>"
 void logFailed(const Logger& log, const QString& head, const QSqlQuery& q)
 {
     LogStream(5, log.categories()) << head << q.lastError().text() << ", req =" << q.lastQuery();
+}
+
+// One statement with `values` bound in order, in a transaction of its own;
+// a failure is logged as "[tag] exec failed:".
+bool execAlone(QSqlDatabase& db, const QString& tag, const QString& sql, const QVariantList& values, const Logger& log)
+{
+    if (!begin_transaction(db, log, tag))
+        return false;
+    bool ok = false;
+    {
+        QSqlQuery q(db);
+        q.prepare(sql);
+        for (const QVariant& value : values)
+            q.addBindValue(value);
+        ok = q.exec();
+        if (!ok)
+            logFailed(log, "[" + tag + "] exec failed:", q);
+    }
+    return finish(db, ok, tag, log);
 }
 
 struct DealGroup {
@@ -80,6 +97,16 @@ const char* lookupSql(DealSource source, bool forMove)
            " where positions.id = ? ";
 }
 
+// The non-zero deal ids in column 0 of the executed lookup.
+void takeDealIds(QSqlQuery& q, QSet<quint64>* found)
+{
+    while (q.next()) {
+        const quint64 deal = q.value(0).toULongLong();
+        if (deal != 0)
+            found->insert(deal);
+    }
+}
+
 // Inside a transaction: the deals of the trades or positions. A failed
 // lookup of one id is passed over.
 void collectDealIds(
@@ -92,13 +119,8 @@ void collectDealIds(
             q.setForwardOnly(true);
             q.prepare(sql);
             q.bindValue(0, id);
-            if (!q.exec())
-                continue;
-            while (q.next()) {
-                const quint64 deal = q.value(0).toULongLong();
-                if (deal != 0)
-                    found->insert(deal);
-            }
+            if (q.exec())
+                takeDealIds(q, found);
         }
         return;
     }
@@ -108,13 +130,8 @@ void collectDealIds(
         return;
     for (quint64 id : ids) {
         q.bindValue(0, id);
-        if (!q.exec())
-            continue;
-        while (q.next()) {
-            const quint64 deal = q.value(0).toULongLong();
-            if (deal != 0)
-                found->insert(deal);
-        }
+        if (q.exec())
+            takeDealIds(q, found);
     }
 }
 
@@ -136,7 +153,7 @@ bool update_deals_validity(QSqlDatabase& db, const QVector<quint64>& ids, bool v
     if (valid)
         skip = QSet<quint64>(skipIds.begin(), skipIds.end());
     QMap<DealGroup, QDateTime> groups;
-    if (!begin(db, tag, log))
+    if (!begin_transaction(db, log, tag))
         return false;
     bool ok = true;
     {
@@ -181,39 +198,19 @@ bool update_deals_validity(QSqlDatabase& db, const QVector<quint64>& ids, bool v
             }
         }
     }
-    if (!ok) {
-        rollback(db, tag, log);
-        return false;
-    }
-    return commit(db, tag, log);
+    return finish(db, ok, tag, log);
 }
 
 bool update_deal_comment(QSqlDatabase& db, qint64 id, const QString& comment, const Logger& log)
 {
-    const QString tag = QStringLiteral("updateDealComment");
-    if (!begin(db, tag, log))
-        return false;
-    bool ok = false;
-    {
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral(" execute procedure update_deal_comment (?, ?) "));
-        q.addBindValue(id);
-        q.addBindValue(comment);
-        ok = q.exec();
-        if (!ok)
-            logFailed(log, QStringLiteral("[updateDealComment] exec failed:"), q);
-    }
-    if (!ok) {
-        rollback(db, tag, log);
-        return false;
-    }
-    return commit(db, tag, log);
+    return execAlone(db, QStringLiteral("updateDealComment"),
+        QStringLiteral(" execute procedure update_deal_comment (?, ?) "), { id, comment }, log);
 }
 
 bool update_deals_data(QSqlDatabase& db, const QVector<QPair<qint64, DealData>>& rows, const Logger& log)
 {
     const QString tag = QStringLiteral("updateDealData");
-    if (!begin(db, tag, log))
+    if (!begin_transaction(db, log, tag))
         return false;
     bool ok = true;
     {
@@ -237,11 +234,7 @@ bool update_deals_data(QSqlDatabase& db, const QVector<QPair<qint64, DealData>>&
             }
         }
     }
-    if (!ok) {
-        rollback(db, tag, log);
-        return false;
-    }
-    return commit(db, tag, log);
+    return finish(db, ok, tag, log);
 }
 
 bool move_deals_to_strategy(
@@ -260,7 +253,7 @@ bool move_deals_to_strategy(
         break;
     }
     const QString failedHead = "[" + tag + "] exec failed:";
-    if (!begin(db, tag, log))
+    if (!begin_transaction(db, log, tag))
         return false;
 
     QVector<quint64> deals = ids;
@@ -307,18 +300,14 @@ bool move_deals_to_strategy(
             }
         }
     }
-    if (!ok) {
-        rollback(db, tag, log);
-        return false;
-    }
-    return commit(db, tag, log);
+    return finish(db, ok, tag, log);
 }
 
 QVector<quint64> deal_ids_of(QSqlDatabase& db, DealSource source, const QVector<quint64>& ids, const Logger& log)
 {
     const QString tag
         = source == DealSource::Trades ? QStringLiteral("dealIdsByTrade") : QStringLiteral("dealIdsByPosition");
-    if (!begin(db, tag, log))
+    if (!begin_transaction(db, log, tag))
         return {};
     QSet<quint64> found;
     collectDealIds(db, source, false, ids, &found);
@@ -329,24 +318,8 @@ QVector<quint64> deal_ids_of(QSqlDatabase& db, DealSource source, const QVector<
 
 bool update_diary_comment(QSqlDatabase& db, const QDate& day, const QString& comment, const Logger& log)
 {
-    const QString tag = QStringLiteral("updateDiaryComment");
-    if (!begin(db, tag, log))
-        return false;
-    bool ok = false;
-    {
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral(" update or insert into diary(d, dicomment) values(?, ?) matching(d) "));
-        q.addBindValue(day);
-        q.addBindValue(comment);
-        ok = q.exec();
-        if (!ok)
-            logFailed(log, QStringLiteral("[updateDiaryComment] exec failed:"), q);
-    }
-    if (!ok) {
-        rollback(db, tag, log);
-        return false;
-    }
-    return commit(db, tag, log);
+    return execAlone(db, QStringLiteral("updateDiaryComment"),
+        QStringLiteral(" update or insert into diary(d, dicomment) values(?, ?) matching(d) "), { day, comment }, log);
 }
 
 bool deal_counts_since(
@@ -395,7 +368,7 @@ bool deal_counts_since(
 bool delete_deals(QSqlDatabase& db, const QVector<quint64>& ids, const Logger& log)
 {
     const QString tag = QStringLiteral("deleteDeals");
-    if (!begin(db, tag, log))
+    if (!begin_transaction(db, log, tag))
         return false;
     bool ok = true;
     {
@@ -417,17 +390,13 @@ bool delete_deals(QSqlDatabase& db, const QVector<quint64>& ids, const Logger& l
             }
         }
     }
-    if (!ok) {
-        rollback(db, tag, log);
-        return false;
-    }
-    return commit(db, tag, log);
+    return finish(db, ok, tag, log);
 }
 
 bool delete_disabled_deals(QSqlDatabase& db, const QVector<quint64>& ids, const Logger& log)
 {
     const QString tag = QStringLiteral("deleteDisabledDeals");
-    if (!begin(db, tag, log))
+    if (!begin_transaction(db, log, tag))
         return false;
     for (quint64 id : ids) {
         bool ok = false;
@@ -441,7 +410,7 @@ bool delete_disabled_deals(QSqlDatabase& db, const QVector<quint64>& ids, const 
         }
         if (!ok) {
             LogStream(5, log.categories()) << "Can't prepare for [delete_disabled_deal]. Query: " << statement;
-            rollback(db, tag, log);
+            rollback_transaction(db, log, tag);
             return false;
         }
     }
@@ -451,7 +420,7 @@ bool delete_disabled_deals(QSqlDatabase& db, const QVector<quint64>& ids, const 
 bool delete_orders_until(QSqlDatabase& db, const QDateTime& until, const Logger& log)
 {
     const QString tag = QStringLiteral("deleteOrders");
-    if (!begin(db, tag, log))
+    if (!begin_transaction(db, log, tag))
         return false;
     bool ok = false;
     {
@@ -460,12 +429,9 @@ bool delete_orders_until(QSqlDatabase& db, const QDateTime& until, const Logger&
         q.bindValue(0, until.toString(QLatin1String(kMomentFormat)));
         ok = q.exec();
     }
-    if (!ok) {
+    if (!ok)
         LogStream(5, log.categories()) << "Can't delete order";
-        rollback(db, tag, log);
-        return false;
-    }
-    return commit(db, tag, log);
+    return finish(db, ok, tag, log);
 }
 
 QString calculation_list_text(const QVector<qint64>& ids)
@@ -485,7 +451,7 @@ bool delete_calculations(QSqlDatabase& db, const QVector<qint64>& accounts, cons
     const QString accountText = calculation_list_text(accounts);
     const QString strategyText = calculation_list_text(strategies);
     const QString symbolText = calculation_list_text(symbols);
-    if (!begin(db, tag, log))
+    if (!begin_transaction(db, log, tag))
         return false;
     bool ok = false;
     bool answered = false;
@@ -506,11 +472,7 @@ bool delete_calculations(QSqlDatabase& db, const QVector<qint64>& accounts, cons
         LogStream(5, log.categories()) << "[deleteCalculations] unknown error";
         ok = false;
     }
-    if (!ok) {
-        rollback(db, tag, log);
-        return false;
-    }
-    if (!commit(db, tag, log))
+    if (!finish(db, ok, tag, log))
         return false;
     LogStream(2, log.categories()) << "DELETE TRADES: " + accountText + ", " + strategyText + ", " + symbolText
                                    << from.toString();

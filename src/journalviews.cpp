@@ -82,12 +82,9 @@ const HeaderText kSymbolsHeaders[] = {
     QT_TRANSLATE_NOOP3("QObject", "Visible", "model"),
 };
 
-template <int N> constexpr int countOf(const HeaderText (&)[N])
-{
-    return N;
-}
+} // namespace
 
-bool beginTransaction(QSqlDatabase& db, const Logger& log, const QString& tag)
+bool begin_transaction(QSqlDatabase& db, const Logger& log, const QString& tag)
 {
     if (db.transaction())
         return true;
@@ -95,7 +92,7 @@ bool beginTransaction(QSqlDatabase& db, const Logger& log, const QString& tag)
     return false;
 }
 
-bool commitTransaction(QSqlDatabase& db, const Logger& log, const QString& tag)
+bool commit_transaction(QSqlDatabase& db, const Logger& log, const QString& tag)
 {
     if (db.commit())
         return true;
@@ -105,13 +102,11 @@ bool commitTransaction(QSqlDatabase& db, const Logger& log, const QString& tag)
     return false;
 }
 
-void rollbackTransaction(QSqlDatabase& db, const Logger& log, const QString& tag)
+void rollback_transaction(QSqlDatabase& db, const Logger& log, const QString& tag)
 {
     if (!db.rollback())
         LogStream(5, log.categories()) << "[" + tag + "] can't rollback transaction";
 }
-
-} // namespace
 
 bool connection_usable(QSqlDatabase& db, const Logger& log)
 {
@@ -232,11 +227,11 @@ bool make_filter_ids(QSqlDatabase& db, const DatabaseGateway::RequestFilters& re
         return false;
     const QString tag = QStringLiteral("make_filter_ids");
     // The rows must be committed before the selection reads them.
-    if (!beginTransaction(db, log, tag))
+    if (!begin_transaction(db, log, tag))
         return false;
     const qint64 id = make_query_id(db, log);
     if (id <= 0) {
-        rollbackTransaction(db, log, tag);
+        rollback_transaction(db, log, tag);
         return false;
     }
     struct Kind {
@@ -252,12 +247,12 @@ bool make_filter_ids(QSqlDatabase& db, const DatabaseGateway::RequestFilters& re
         if (!k.used)
             continue;
         if (!insert_filter_data(db, id, k.kind, *k.ids, log)) {
-            rollbackTransaction(db, log, tag);
+            rollback_transaction(db, log, tag);
             return false;
         }
         *k.out = id;
     }
-    return commitTransaction(db, log, tag);
+    return commit_transaction(db, log, tag);
 }
 
 QVector<QVariant> filter_parameters(
@@ -275,6 +270,21 @@ QVector<QVariant> filter_parameters(
     return values;
 }
 
+bool prepare_filtered_query(QSqlDatabase& db, QSqlQuery& q, const QString& statement,
+    const DatabaseGateway::RequestFilters& request, const Logger& log)
+{
+    qint64 accounts = 0;
+    qint64 traders = 0;
+    qint64 symbols = 0;
+    if (!make_filter_ids(db, request, &accounts, &traders, &symbols, log))
+        return false;
+    q.setForwardOnly(true);
+    q.prepare(statement);
+    for (const QVariant& value : filter_parameters(request, accounts, traders, symbols))
+        q.addBindValue(value);
+    return true;
+}
+
 bool deal_row_less(const DealViewRow& a, const DealViewRow& b)
 {
     if (a.moment != b.moment)
@@ -287,7 +297,7 @@ bool fill_deals_model(
 {
     if (!connection_usable(db, log))
         return false;
-    const QVariantList headers = translated_headers(kDealsHeaders, countOf(kDealsHeaders));
+    const QVariantList headers = translated_headers(kDealsHeaders, header_count(kDealsHeaders));
     QSqlQuery q(db);
     q.setForwardOnly(true);
     q.prepare(
@@ -357,16 +367,16 @@ bool fill_deals2_model(
         return false;
     const QString tag = QStringLiteral("fill_deals2_model");
     // The filter rows are committed before the selection reads them.
-    if (!beginTransaction(db, log, tag))
+    if (!begin_transaction(db, log, tag))
         return false;
     const qint64 id = make_query_id(db, log);
     if (id <= 0) {
-        rollbackTransaction(db, log, tag);
+        rollback_transaction(db, log, tag);
         return false;
     }
     const bool byOrders = !request.orderIds.isEmpty();
     if (!byOrders && request.tradeIds.isEmpty()) {
-        if (!commitTransaction(db, log, tag))
+        if (!commit_transaction(db, log, tag))
             return false;
         model->clearRows();
         return true;
@@ -381,12 +391,12 @@ bool fill_deals2_model(
             add.bindValue(2, entry);
             if (!add.exec()) {
                 log_exec_failed(log, tag, add);
-                rollbackTransaction(db, log, tag);
+                rollback_transaction(db, log, tag);
                 return false;
             }
         }
     }
-    if (!commitTransaction(db, log, tag))
+    if (!commit_transaction(db, log, tag))
         return false;
 
     QSqlQuery q(db);
@@ -408,7 +418,7 @@ bool fill_deals2_model(
     }
     if (!fill_from_query(model, q, log, tag))
         return false;
-    set_model_headers(model, kDeals2Headers, countOf(kDeals2Headers));
+    set_model_headers(model, kDeals2Headers, header_count(kDeals2Headers));
     return true;
 }
 
@@ -417,30 +427,25 @@ bool fill_orders_model(
 {
     if (!connection_usable(db, log))
         return false;
-    qint64 accounts = 0;
-    qint64 traders = 0;
-    qint64 symbols = 0;
-    if (!make_filter_ids(db, request, &accounts, &traders, &symbols, log))
-        return false;
     QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral(" select o.id, a.name, tr.name, s.name, rpad(cast(o.dt as varchar(32)), 32),"
-                             " trim(iif(o.direction > 0, 'sell', 'buy')), o.price, o.volume,"
-                             " o.rest, o.marker, o.order_num"
-                             " from get_orders (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) o"
-                             " join get_accounts (0) a on a.id = o.account_id"
-                             " join get_traders (0) tr on tr.id = o.trader_id"
-                             " join get_symbols (0) s on s.id = o.symbol_id"
-                             " order by o.order_num "));
-    for (const QVariant& value : filter_parameters(request, accounts, traders, symbols))
-        q.addBindValue(value);
+    if (!prepare_filtered_query(db, q,
+            QStringLiteral(" select o.id, a.name, tr.name, s.name, rpad(cast(o.dt as varchar(32)), 32),"
+                           " trim(iif(o.direction > 0, 'sell', 'buy')), o.price, o.volume,"
+                           " o.rest, o.marker, o.order_num"
+                           " from get_orders (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) o"
+                           " join get_accounts (0) a on a.id = o.account_id"
+                           " join get_traders (0) tr on tr.id = o.trader_id"
+                           " join get_symbols (0) s on s.id = o.symbol_id"
+                           " order by o.order_num "),
+            request, log))
+        return false;
     if (!q.exec()) {
         log_exec_failed(log, QStringLiteral("fill_orders_model"), q);
         return false;
     }
     if (!fill_from_query(model, q, log, QStringLiteral("fill_orders_model")))
         return false;
-    set_model_headers(model, kOrdersHeaders, countOf(kOrdersHeaders));
+    set_model_headers(model, kOrdersHeaders, header_count(kOrdersHeaders));
     return true;
 }
 
@@ -471,6 +476,6 @@ bool fill_symbols_model(QSqlDatabase& db, TableModel* model, const Logger& log)
     }
     if (!fill_from_query(model, q, log, QStringLiteral("fill_symbols_model")))
         return false;
-    set_model_headers(model, kSymbolsHeaders, countOf(kSymbolsHeaders));
+    set_model_headers(model, kSymbolsHeaders, header_count(kSymbolsHeaders));
     return true;
 }

@@ -21,6 +21,13 @@ bool connection_usable(QSqlDatabase& db, const Logger& log);
 // "[tag] exec failed:" + the driver's text + ", req:" + the statement.
 void log_exec_failed(const Logger& log, const QString& tag, const QSqlQuery& query);
 
+// Transactions whose failures are logged as "[tag] can't start transaction",
+// "[tag] can't commit transaction" and "[tag] can't rollback transaction". A
+// failed commit is rolled back.
+bool begin_transaction(QSqlDatabase& db, const Logger& log, const QString& tag);
+bool commit_transaction(QSqlDatabase& db, const Logger& log, const QString& tag);
+void rollback_transaction(QSqlDatabase& db, const Logger& log, const QString& tag);
+
 // A new filter query id, 0 on failure.
 qint64 make_query_id(QSqlDatabase& db, const Logger& log);
 // "~" followed by each id and a "~": ~7~12~.
@@ -36,6 +43,11 @@ bool make_filter_ids(QSqlDatabase& db, const DatabaseGateway::RequestFilters& re
 // The ten filter parameters of the database-side views, in binding order.
 QVector<QVariant> filter_parameters(
     const DatabaseGateway::RequestFilters& request, qint64 accounts, qint64 traders, qint64 symbols);
+// Stores the request's lists (make_filter_ids) and prepares `statement` on
+// the forward-only `q` with the ten filter parameters bound; false when the
+// lists could not be stored. The caller executes it.
+bool prepare_filtered_query(QSqlDatabase& db, QSqlQuery& q, const QString& statement,
+    const DatabaseGateway::RequestFilters& request, const Logger& log);
 
 // One row of the deals view with its sort keys.
 struct DealViewRow {
@@ -68,6 +80,10 @@ struct HeaderText {
     const char* source;
     const char* comment;
 };
+template <int N> constexpr int header_count(const HeaderText (&)[N])
+{
+    return N;
+}
 QVariantList translated_headers(const HeaderText* texts, int count);
 // Sets the translated headers on the columns 0.. of a model filled from a query.
 void set_model_headers(TableModel* model, const HeaderText* texts, int count);

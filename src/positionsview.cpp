@@ -50,11 +50,6 @@ const HeaderText kTotalHeaders[] = {
     QT_TRANSLATE_NOOP3("QObject", "Missed", "model"),
 };
 
-template <int N> constexpr int countOf(const HeaderText (&)[N])
-{
-    return N;
-}
-
 double finiteOrZero(double value)
 {
     return std::isfinite(value) ? value : 0.0;
@@ -230,8 +225,8 @@ bool fill_positions_model(QSqlDatabase& db, QAbstractItemModel* main, QAbstractI
     }
 
     if (totalsTable)
-        totalsTable->setContents(
-            translated_headers(kTotalHeaders, countOf(kTotalHeaders)), { QVariantList { realizedSum, missedSum } });
-    set_model_headers(mainTable, kPositionHeaders, countOf(kPositionHeaders));
+        totalsTable->setContents(translated_headers(kTotalHeaders, header_count(kTotalHeaders)),
+            { QVariantList { realizedSum, missedSum } });
+    set_model_headers(mainTable, kPositionHeaders, header_count(kPositionHeaders));
     return true;
 }

@@ -1,5 +1,6 @@
 #include "referencedata.h"
 
+#include "journalviews.h"
 #include "logger.h"
 #include "logstream.h"
 
@@ -29,30 +30,6 @@ QVariant nullDouble()
 void log_edit_failed(const Logger& log, const QString& tag, const QString& error, const QString& statement)
 {
     LogStream(5, log.categories()) << "[" + tag + "] exec failed:" << error << ", req =" << statement;
-}
-
-bool begin(QSqlDatabase& db, const QString& tag, const Logger& log)
-{
-    if (db.transaction())
-        return true;
-    LogStream(5, log.categories()) << "[" + tag + "] can't start transaction";
-    return false;
-}
-
-bool commit(QSqlDatabase& db, const QString& tag, const Logger& log)
-{
-    if (db.commit())
-        return true;
-    LogStream(5, log.categories()) << "[" + tag + "] can't commit transaction";
-    if (!db.rollback())
-        LogStream(5, log.categories()) << "[" + tag + "] can't rollback transaction";
-    return false;
-}
-
-void roll_back(QSqlDatabase& db, const QString& tag, const Logger& log)
-{
-    if (!db.rollback())
-        LogStream(5, log.categories()) << "[" + tag + "] can't rollback transaction";
 }
 
 QString listStatement(const QString& select, bool onlyActive)
@@ -103,11 +80,13 @@ bool read_names(QSqlDatabase& db, const QString& select, bool onlyActive, const 
     });
 }
 
-template <typename Entry>
-bool write_names(
-    QSqlDatabase& db, const QString& sql, const QString& tag, const QVector<Entry>& entries, const Logger& log)
+// Runs the prepared statement once per row, `bind` setting its values, all
+// in one transaction: all rows or none.
+template <typename Row, typename Bind>
+bool write_rows(
+    QSqlDatabase& db, const QString& sql, const QString& tag, const QVector<Row>& rows, const Logger& log, Bind bind)
 {
-    if (!begin(db, tag, log))
+    if (!begin_transaction(db, log, tag))
         return false;
     QString error;
     QString statement;
@@ -119,11 +98,8 @@ bool write_names(
             error = q.lastError().text();
             statement = sql;
         }
-        for (int i = 0; !failed && i < entries.size(); ++i) {
-            const Entry& entry = entries.at(i);
-            q.bindValue(0, entry.name);
-            q.bindValue(1, entry.active ? 1 : 0);
-            q.bindValue(2, entry.id);
+        for (int i = 0; !failed && i < rows.size(); ++i) {
+            bind(q, rows.at(i));
             if (!q.exec()) {
                 failed = true;
                 error = q.lastError().text();
@@ -132,11 +108,22 @@ bool write_names(
         }
     }
     if (failed) {
-        roll_back(db, tag, log);
+        rollback_transaction(db, log, tag);
         log_edit_failed(log, tag, error, statement);
         return false;
     }
-    return commit(db, tag, log);
+    return commit_transaction(db, log, tag);
+}
+
+template <typename Entry>
+bool write_names(
+    QSqlDatabase& db, const QString& sql, const QString& tag, const QVector<Entry>& entries, const Logger& log)
+{
+    return write_rows(db, sql, tag, entries, log, [](QSqlQuery& q, const Entry& entry) {
+        q.bindValue(0, entry.name);
+        q.bindValue(1, entry.active ? 1 : 0);
+        q.bindValue(2, entry.id);
+    });
 }
 
 QVariant positiveOrNull(double value)
@@ -220,30 +207,10 @@ bool write_active_state(QSqlDatabase& db, int tableId, qint64 id, bool active, c
     }
     // The table name comes from the fixed list above, never from data.
     const QString sql = QStringLiteral(" update ") + table + QStringLiteral(" set is_active = ? where id = ? ");
-    if (!begin(db, tag, log))
-        return false;
-    QString error;
-    QString statement;
-    bool ok = false;
-    {
-        QSqlQuery q(db);
-        ok = q.prepare(sql);
-        if (ok) {
-            q.addBindValue(active ? 1 : 0);
-            q.addBindValue(id);
-            ok = q.exec();
-        }
-        if (!ok) {
-            error = q.lastError().text();
-            statement = sql;
-        }
-    }
-    if (!ok) {
-        roll_back(db, tag, log);
-        log_edit_failed(log, tag, error, statement);
-        return false;
-    }
-    return commit(db, tag, log);
+    return write_rows(db, sql, tag, QVector<qint64> { id }, log, [active](QSqlQuery& q, qint64 rowId) {
+        q.addBindValue(active ? 1 : 0);
+        q.addBindValue(rowId);
+    });
 }
 
 bool write_accounts(QSqlDatabase& db, const QVector<DatabaseGateway::AccountInfo>& accounts, const Logger& log)
@@ -265,48 +232,23 @@ bool store_symbol_rows(QSqlDatabase& db, const QVector<DatabaseGateway::SymbolIn
         " update symbols set MARKET_PLATFORM = ?, STEPTYPE_ID = ?, NAME = ?, FULL_NAME = ?,       DESCRIPTION = ?, "
         "COMMISSION_TYPE = ?, COMMISSION = ?, BROKER_COMMISSION = ?,       USE_LOT = ?, LOT_VOLUME = ?, STEP = ?, "
         "STEP_MODIFIER = ?, RISK = ?, IS_ACTIVE = ?       where id = ? ");
-    if (!begin(db, tag, log))
-        return false;
-    QString error;
-    QString statement;
-    bool failed = false;
-    {
-        QSqlQuery q(db);
-        if (!q.prepare(sql)) {
-            failed = true;
-            error = q.lastError().text();
-            statement = sql;
-        }
-        for (int i = 0; !failed && i < symbols.size(); ++i) {
-            const DatabaseGateway::SymbolInfo& s = symbols.at(i);
-            q.bindValue(0, s.marketPlatform);
-            q.bindValue(1, s.currency.toUpper() == QLatin1String("USD") ? 2 : 1);
-            q.bindValue(2, s.name);
-            q.bindValue(3, s.fullName);
-            q.bindValue(4, s.description);
-            q.bindValue(5, s.commissionType);
-            q.bindValue(6, s.commission);
-            q.bindValue(7, s.brokerCommission);
-            q.bindValue(8, s.useLot);
-            q.bindValue(9, s.lotVolume);
-            q.bindValue(10, s.step);
-            q.bindValue(11, s.stepModifier);
-            q.bindValue(12, s.risk);
-            q.bindValue(13, s.isActive != 0 ? 1 : 0);
-            q.bindValue(14, s.id);
-            if (!q.exec()) {
-                failed = true;
-                error = q.lastError().text();
-                statement = q.lastQuery();
-            }
-        }
-    }
-    if (failed) {
-        roll_back(db, tag, log);
-        log_edit_failed(log, tag, error, statement);
-        return false;
-    }
-    return commit(db, tag, log);
+    return write_rows(db, sql, tag, symbols, log, [](QSqlQuery& q, const DatabaseGateway::SymbolInfo& s) {
+        q.bindValue(0, s.marketPlatform);
+        q.bindValue(1, s.currency.toUpper() == QLatin1String("USD") ? 2 : 1);
+        q.bindValue(2, s.name);
+        q.bindValue(3, s.fullName);
+        q.bindValue(4, s.description);
+        q.bindValue(5, s.commissionType);
+        q.bindValue(6, s.commission);
+        q.bindValue(7, s.brokerCommission);
+        q.bindValue(8, s.useLot);
+        q.bindValue(9, s.lotVolume);
+        q.bindValue(10, s.step);
+        q.bindValue(11, s.stepModifier);
+        q.bindValue(12, s.risk);
+        q.bindValue(13, s.isActive != 0 ? 1 : 0);
+        q.bindValue(14, s.id);
+    });
 }
 
 bool update_symbol_rows(QSqlDatabase& db, const QVector<DatabaseGateway::SymbolInfo>& symbols, const Logger& log)
@@ -316,7 +258,7 @@ bool update_symbol_rows(QSqlDatabase& db, const QVector<DatabaseGateway::SymbolI
         = QStringLiteral(" execute procedure update_symbol (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ");
     // One transaction per symbol: the symbols before a failing one stay updated.
     for (const DatabaseGateway::SymbolInfo& s : symbols) {
-        if (!begin(db, tag, log))
+        if (!begin_transaction(db, log, tag))
             return false;
         QString error;
         bool ok = false;
@@ -350,11 +292,11 @@ bool update_symbol_rows(QSqlDatabase& db, const QVector<DatabaseGateway::SymbolI
                 error = q.lastError().text();
         }
         if (!ok) {
-            roll_back(db, tag, log);
+            rollback_transaction(db, log, tag);
             log_edit_failed(log, tag, error, sql);
             return false;
         }
-        if (!commit(db, tag, log))
+        if (!commit_transaction(db, log, tag))
             return false;
     }
     return true;
@@ -365,7 +307,7 @@ qint64 insert_symbol_row(
 {
     const QString tag = QStringLiteral("updateSymbols");
     const QString sql = QStringLiteral(" execute procedure insert_symbol (?, ?, ?) ");
-    if (!begin(db, tag, log))
+    if (!begin_transaction(db, log, tag))
         return 0;
     QString error;
     bool answered = false;
@@ -384,16 +326,16 @@ qint64 insert_symbol_row(
             error = q.lastError().text();
     }
     if (!answered) {
-        roll_back(db, tag, log);
+        rollback_transaction(db, log, tag);
         log_edit_failed(log, tag, error, sql);
         return 0;
     }
     if (id.isNull() || id.toLongLong() <= 0) {
-        roll_back(db, tag, log);
+        rollback_transaction(db, log, tag);
         LogStream(5, log.categories()) << "[updateSymbols] NULL";
         return 0;
     }
-    if (!commit(db, tag, log))
+    if (!commit_transaction(db, log, tag))
         return 0;
     return id.toLongLong();
 }
@@ -402,7 +344,7 @@ QMap<QString, int> read_active_step_types(QSqlDatabase& db, const Logger& log)
 {
     const QString tag = QStringLiteral("activeSymbolStepTypes");
     QMap<QString, int> types;
-    if (!begin(db, tag, log))
+    if (!begin_transaction(db, log, tag))
         return types;
     bool ok = false;
     {
@@ -416,10 +358,10 @@ QMap<QString, int> read_active_step_types(QSqlDatabase& db, const Logger& log)
         }
     }
     if (!ok) {
-        roll_back(db, tag, log);
+        rollback_transaction(db, log, tag);
         return QMap<QString, int>();
     }
-    if (!commit(db, tag, log))
+    if (!commit_transaction(db, log, tag))
         return QMap<QString, int>();
     return types;
 }
@@ -430,7 +372,7 @@ bool read_reference_ids(QSqlDatabase& db, const QString& account, const QString&
     const QString tag = QStringLiteral("p_get_ids");
     const QString sql = QStringLiteral(" execute procedure p_get_ids(?, ?, ?, NULL) ");
     // The procedure creates missing names, so its writes are committed here.
-    if (!begin(db, tag, log))
+    if (!begin_transaction(db, log, tag))
         return false;
     qint64 ids[3] = { -1, -1, -1 };
     QString error;
@@ -455,11 +397,11 @@ bool read_reference_ids(QSqlDatabase& db, const QString& account, const QString&
             error = q.lastError().text();
     }
     if (!ok) {
-        roll_back(db, tag, log);
+        rollback_transaction(db, log, tag);
         log_edit_failed(log, tag, error, sql);
         return false;
     }
-    if (!commit(db, tag, log))
+    if (!commit_transaction(db, log, tag))
         return false;
     if (accountId)
         *accountId = ids[0];

@@ -42,13 +42,12 @@ RETURNS (
 AS
 DECLARE VARIABLE low_v DOUBLE PRECISION;
 DECLARE VARIABLE high_v DOUBLE PRECISION;
+DECLARE VARIABLE from_dt TIMESTAMP;
+DECLARE VARIABLE to_dt TIMESTAMP;
 BEGIN
-    EXECUTE PROCEDURE bound_value (:low_bound, -1e300) RETURNING_VALUES :low_v;
-    EXECUTE PROCEDURE bound_value (:high_bound, 1e300) RETURNING_VALUES :high_v;
-    dir_filter = SIGN(COALESCE(dir_filter, 0));
-    accounts_qid = COALESCE(accounts_qid, 0);
-    traders_qid = COALESCE(traders_qid, 0);
-    symbols_qid = COALESCE(symbols_qid, 0);
+    EXECUTE PROCEDURE filter_defaults (:accounts_qid, :traders_qid, :symbols_qid, :dir_filter, NULL, NULL,
+                                       :low_bound, :high_bound)
+        RETURNING_VALUES :accounts_qid, :traders_qid, :symbols_qid, :dir_filter, :from_dt, :to_dt, :low_v, :high_v;
     FOR SELECT p.id, t.account_id, t.trader_id, t.symbol_id, t.open_dt, t.direction,
                t.open_sum, t.close_sum,
                t.close_volume * t.open_sum / NULLIF(t.open_volume, 0),

@@ -115,14 +115,9 @@ DECLARE VARIABLE risk DOUBLE PRECISION;
 DECLARE VARIABLE scale DOUBLE PRECISION;
 DECLARE VARIABLE days INTEGER;
 BEGIN
-    EXECUTE PROCEDURE bound_value (:low_bound, -1e300) RETURNING_VALUES :low_v;
-    EXECUTE PROCEDURE bound_value (:high_bound, 1e300) RETURNING_VALUES :high_v;
-    dir_filter = SIGN(COALESCE(dir_filter, 0));
-    accounts_qid = COALESCE(accounts_qid, 0);
-    traders_qid = COALESCE(traders_qid, 0);
-    symbols_qid = COALESCE(symbols_qid, 0);
-    begin_dt = COALESCE(begin_dt, TIMESTAMP '0001-01-01 00:00:00');
-    end_dt = COALESCE(end_dt, TIMESTAMP '9999-12-31 23:59:59.9999');
+    EXECUTE PROCEDURE filter_defaults (:accounts_qid, :traders_qid, :symbols_qid, :dir_filter, :begin_dt, :end_dt,
+                                       :low_bound, :high_bound)
+        RETURNING_VALUES :accounts_qid, :traders_qid, :symbols_qid, :dir_filter, :begin_dt, :end_dt, :low_v, :high_v;
     FOR SELECT t.id, t.account_id, t.trader_id, t.symbol_id, t.open_dt, t.close_dt, t.direction,
                t.open_price, t.close_price, t.volume,
                ROUND(CAST(t.close_dt - t.open_dt AS DOUBLE PRECISION) * 86400000) / 86400000e0,
@@ -204,6 +199,8 @@ CREATE PROCEDURE summarize (
     high_bound   VARCHAR(1000))
 RETURNS (query_id BIGINT)
 AS
+DECLARE VARIABLE low_v DOUBLE PRECISION;
+DECLARE VARIABLE high_v DOUBLE PRECISION;
 BEGIN
     query_id = NEXT VALUE FOR gen_query_id;
     DELETE FROM summary_rows WHERE qid < :query_id - 200;
@@ -220,12 +217,9 @@ BEGIN
                           :time_from, :time_to, :low_bound, :high_bound) m
         GROUP BY m.account_id, m.trader_id, m.symbol_id;
 
-    dir_filter = SIGN(COALESCE(dir_filter, 0));
-    accounts_qid = COALESCE(accounts_qid, 0);
-    traders_qid = COALESCE(traders_qid, 0);
-    symbols_qid = COALESCE(symbols_qid, 0);
-    begin_dt = COALESCE(begin_dt, TIMESTAMP '0001-01-01 00:00:00');
-    end_dt = COALESCE(end_dt, TIMESTAMP '9999-12-31 23:59:59.9999');
+    EXECUTE PROCEDURE filter_defaults (:accounts_qid, :traders_qid, :symbols_qid, :dir_filter, :begin_dt, :end_dt,
+                                       :low_bound, :high_bound)
+        RETURNING_VALUES :accounts_qid, :traders_qid, :symbols_qid, :dir_filter, :begin_dt, :end_dt, :low_v, :high_v;
     MERGE INTO summary_rows r
         USING (SELECT c.account_id, c.trader_id, c.symbol_id, SUM(c.counter) AS n
                FROM get_all_order_counters c

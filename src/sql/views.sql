@@ -53,6 +53,38 @@ BEGIN
         v = 0;
 END^
 
+/* The filter parameters with NULLs made open: query ids 0, the direction's
+   sign, the widest moments and the volume bounds as numbers. */
+CREATE PROCEDURE filter_defaults (
+    accounts_qid BIGINT,
+    traders_qid  BIGINT,
+    symbols_qid  BIGINT,
+    dir_filter   INTEGER,
+    begin_dt     TIMESTAMP,
+    end_dt       TIMESTAMP,
+    low_bound    VARCHAR(1000),
+    high_bound   VARCHAR(1000))
+RETURNS (
+    accounts_id BIGINT,
+    traders_id  BIGINT,
+    symbols_id  BIGINT,
+    dir_sign    INTEGER,
+    from_dt     TIMESTAMP,
+    to_dt       TIMESTAMP,
+    low_v       DOUBLE PRECISION,
+    high_v      DOUBLE PRECISION)
+AS
+BEGIN
+    EXECUTE PROCEDURE bound_value (:low_bound, -1e300) RETURNING_VALUES :low_v;
+    EXECUTE PROCEDURE bound_value (:high_bound, 1e300) RETURNING_VALUES :high_v;
+    dir_sign = SIGN(COALESCE(dir_filter, 0));
+    accounts_id = COALESCE(accounts_qid, 0);
+    traders_id = COALESCE(traders_qid, 0);
+    symbols_id = COALESCE(symbols_qid, 0);
+    from_dt = COALESCE(begin_dt, TIMESTAMP '0001-01-01 00:00:00');
+    to_dt = COALESCE(end_dt, TIMESTAMP '9999-12-31 23:59:59.9999');
+END^
+
 CREATE PROCEDURE make_query_id
 RETURNS (query_id BIGINT)
 AS
@@ -146,14 +178,9 @@ AS
 DECLARE VARIABLE low_v DOUBLE PRECISION;
 DECLARE VARIABLE high_v DOUBLE PRECISION;
 BEGIN
-    EXECUTE PROCEDURE bound_value (:low_bound, -1e300) RETURNING_VALUES :low_v;
-    EXECUTE PROCEDURE bound_value (:high_bound, 1e300) RETURNING_VALUES :high_v;
-    dir_filter = SIGN(COALESCE(dir_filter, 0));
-    accounts_qid = COALESCE(accounts_qid, 0);
-    traders_qid = COALESCE(traders_qid, 0);
-    symbols_qid = COALESCE(symbols_qid, 0);
-    begin_dt = COALESCE(begin_dt, TIMESTAMP '0001-01-01 00:00:00');
-    end_dt = COALESCE(end_dt, TIMESTAMP '9999-12-31 23:59:59.9999');
+    EXECUTE PROCEDURE filter_defaults (:accounts_qid, :traders_qid, :symbols_qid, :dir_filter, :begin_dt, :end_dt,
+                                       :low_bound, :high_bound)
+        RETURNING_VALUES :accounts_qid, :traders_qid, :symbols_qid, :dir_filter, :begin_dt, :end_dt, :low_v, :high_v;
     FOR SELECT o.id, o.account_id, o.trader_id, o.symbol_id, o.dt, o.direction, o.price,
                o.volume, o.rest, o.marker, o.order_num
         FROM orders o
