@@ -12,6 +12,7 @@
 #include "capturingwriter.h"
 #include "databasegateway.h"
 #include "databasegatewayprivate.h"
+#include "gatewaytestcase.h"
 #include "journalfixture.h"
 #include "journaltesting.h"
 #include "l4iwidget.h"
@@ -82,29 +83,12 @@ DatabaseGateway::L4IDeal contestDeal(
 
 Q_DECLARE_METATYPE(QList<DatabaseGateway::L4IStatRow>)
 
-class DatabaseGatewayTest : public QObject {
+class DatabaseGatewayTest : public GatewayTestCase {
     Q_OBJECT
 
-    LoggerManager* manager = nullptr;
-    CapturingWriter* writer = nullptr;
     std::unique_ptr<JournalFixture> journal;
     std::unique_ptr<DatabaseGateway> gateway;
     QSqlDatabase side;
-
-    int mark()
-    {
-        const QString marker = QStringLiteral("flush %1").arg(writer->count());
-        LoggerManager::log(2, QStringList() << QStringLiteral("db"), marker);
-        if (!writer->waitFor(marker))
-            return -1;
-        return writer->count();
-    }
-
-    bool logged(const QString& part, int from, int level)
-    {
-        mark();
-        return writer->contains(part, QStringLiteral("db"), level, from);
-    }
 
     // The text of the first line from `from` on that starts with `start`.
     QString lineStarting(const QString& start, int from)
@@ -148,25 +132,16 @@ class DatabaseGatewayTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY2(JournalFixture::driverAvailable(), "the QIBASE driver is missing");
-        qRegisterMetaType<QVector<DatabaseGateway::SymbolInfo>>("QVector<DatabaseGateway::SymbolInfo>");
+        QVERIFY2(captureLog(), "the QIBASE driver is missing");
         qRegisterMetaType<L4IWidget::DealsRequest>("L4IWidget::DealsRequest");
-        manager = new LoggerManager;
-        writer = new CapturingWriter;
-        manager->registerWriter(1, QStringLiteral("all"), writer);
     }
 
-    void cleanupTestCase() { delete manager; }
+    void cleanupTestCase() { releaseLog(); }
 
     void init()
     {
-        journal.reset(new JournalFixture);
-        QVERIFY2(journal->isValid(), qPrintable(journal->errorString()));
-        side = journal->open(QStringLiteral("side"));
-        QVERIFY(side.isOpen());
-        const int from = writer->count();
-        gateway.reset(new DatabaseGateway(connectionTo(journal->folder())));
-        QVERIFY(writer->waitFor(QStringLiteral("Database init success"), from));
+        QVERIFY(openJournal(journal, side));
+        QVERIFY(startGateway(gateway, journal->folder()));
     }
 
     void cleanup()

@@ -13,6 +13,7 @@
 #include "capturingwriter.h"
 #include "databasegateway.h"
 #include "databasesummaries.h"
+#include "gatewaytestcase.h"
 #include "journalfixture.h"
 #include "journaltesting.h"
 #include "logger.h"
@@ -238,30 +239,15 @@ QList<std::pair<const char*, std::function<void(Request&)>>> requestVariants()
 
 } // namespace
 
-class TestDatabaseSummaries : public QObject {
+class TestDatabaseSummaries : public GatewayTestCase {
     Q_OBJECT
 
-    LoggerManager* manager = nullptr;
-    CapturingWriter* writer = nullptr;
     Logger log { QStringList { QStringLiteral("db") } };
     std::unique_ptr<JournalFixture> journal;
     QSqlDatabase side;
     QMap<QString, qint64> accountIds;
     QMap<QString, qint64> traderIds;
     QMap<QString, qint64> symbolIds;
-
-    int mark()
-    {
-        const QString marker = QStringLiteral("mark %1").arg(writer->count());
-        LoggerManager::log(2, QStringList() << QStringLiteral("db"), marker);
-        writer->waitFor(marker);
-        return writer->count();
-    }
-
-    bool logged(const QString& part, int from, int level = 5)
-    {
-        return writer->waitFor(part, from, 5000) && writer->contains(part, QStringLiteral("db"), level, from);
-    }
 
     void readIds()
     {
@@ -315,14 +301,8 @@ private slots:
     void initTestCase()
     {
         qRegisterMetaType<DatabaseGateway::TotalData>("DatabaseGateway::TotalData");
-        QVERIFY2(JournalFixture::driverAvailable(), "the QIBASE driver is missing");
-        manager = new LoggerManager;
-        writer = new CapturingWriter;
-        manager->registerWriter(1, QStringLiteral("all"), writer);
-        journal.reset(new JournalFixture);
-        QVERIFY2(journal->isValid(), qPrintable(journal->errorString()));
-        side = journal->open(QStringLiteral("side"));
-        QVERIFY(side.isOpen());
+        QVERIFY2(captureLog(), "the QIBASE driver is missing");
+        QVERIFY(openJournal(journal, side));
         QVERIFY(buildJournal(side));
         readIds();
     }
@@ -331,7 +311,7 @@ private slots:
     {
         side = QSqlDatabase();
         journal.reset();
-        delete manager;
+        releaseLog();
     }
 
     void allJoinedRowIsHandWorked()
@@ -622,7 +602,7 @@ private slots:
         QCOMPARE(model.rowCount(), 2);
         QCOMPARE(totals.rowCount(), 1);
         QCOMPARE(cell(totals, 0, 0).toInt(), 1);
-        QVERIFY(logged(QStringLiteral("[fill_simulated_summary_model] exec failed:"), from));
+        QVERIFY(waitLogged(QStringLiteral("[fill_simulated_summary_model] exec failed:"), from));
 
         DatabaseGateway::TotalData total;
         total.all.profit = 5;
@@ -630,7 +610,7 @@ private slots:
         total.longs.drawdownDate = at(1, 2);
         from = mark();
         QVERIFY(!fill_total_model(db, total, Request(), log));
-        QVERIFY(logged(QStringLiteral("[fill_total_model] exec failed:"), from));
+        QVERIFY(waitLogged(QStringLiteral("[fill_total_model] exec failed:"), from));
         QCOMPARE(total.all.profit, 5.0);
         QCOMPARE(total.shorts.trades, 3);
         QCOMPARE(total.longs.drawdownDate, at(1, 2));
@@ -641,7 +621,7 @@ private slots:
         from = mark();
         model.setContents({ QStringLiteral("y") }, { { 2 } });
         QVERIFY(!fill_summary_model(db, &model, joined, log));
-        QVERIFY(logged(QStringLiteral("[fill_summary_model] exec failed:"), from));
+        QVERIFY(waitLogged(QStringLiteral("[fill_summary_model] exec failed:"), from));
         QCOMPARE(model.rowCount(), 1);
         QCOMPARE(cell(model, 0, 0).toInt(), 2);
     }
@@ -657,15 +637,16 @@ private slots:
         QVERIFY(!fill_simulated_summary_model(closed, &model, nullptr, Request(), log));
         QVERIFY(!fill_total_model(closed, total, Request(), log));
         QCOMPARE(total.all.profit, 1.0);
-        QVERIFY(logged(QStringLiteral("Bad database connection"), from));
+        QVERIFY(waitLogged(QStringLiteral("Bad database connection"), from));
     }
 
     // The database's figures and the cached ones, side by side on the same
     // journal through the gateway.
     void agreesWithTheCache()
     {
+        const int start = writer->count();
         DatabaseGateway gateway(JournalTesting::connectionTo(journal->folder()));
-        QVERIFY(writer->waitFor(QStringLiteral("Database init success")));
+        QVERIFY(waitStarted(start));
         QSignalSpy cachedTotals(&gateway, &DatabaseGateway::reqRetTotal);
         QSignalSpy helpTotals(&gateway, &DatabaseGateway::reqRetTotal_help);
 
@@ -682,7 +663,7 @@ private slots:
             DatabaseGateway::TotalData computed;
             const int from = mark();
             QVERIFY2(gateway.reqTotalSql(request, &computed), qPrintable(what));
-            QVERIFY(logged(QStringLiteral("RequestTOTAL time: "), from, 2));
+            QVERIFY(waitLogged(QStringLiteral("RequestTOTAL time: "), from, 2));
             QCOMPARE(helpTotals.count(), i + 1);
             QCOMPARE(helpTotals.last().at(0).value<DatabaseGateway::TotalData>().all.trades, computed.all.trades);
             const std::pair<const Block*, const Block*> blocks[] = { { &cached.all, &computed.all },
@@ -770,19 +751,20 @@ private slots:
 
     void gatewayServesTheDatabaseViews()
     {
+        const int start = writer->count();
         DatabaseGateway gateway(JournalTesting::connectionTo(journal->folder()));
-        QVERIFY(writer->waitFor(QStringLiteral("Database init success")));
+        QVERIFY(waitStarted(start));
         TableModel main, totals;
         int from = mark();
         QVERIFY(gateway.fillModel(DatabaseGateway::SimulatedSummary, Request(), &main));
         QCOMPARE(main.rowCount(), 10);
-        QVERIFY(logged(QStringLiteral("Request \"GET SIMULATEDSUMMARY\" rows: 10"), from, 2));
+        QVERIFY(waitLogged(QStringLiteral("Request \"GET SIMULATEDSUMMARY\" rows: 10"), from, 2));
         QVERIFY(gateway.fillModel2(DatabaseGateway::SimulatedSummary, Request(), &main, &totals));
         QCOMPARE(totals.rowCount(), 1);
         QCOMPARE(cell(totals, 0, 3).toInt(), 12);
         from = mark();
         QVERIFY(gateway.fillModel(DatabaseGateway::Summary, Request(), &main));
-        QVERIFY(logged(QStringLiteral("Request \"GET SUMMARY\" rows: 10"), from, 2));
+        QVERIFY(waitLogged(QStringLiteral("Request \"GET SUMMARY\" rows: 10"), from, 2));
         // No record to fill: still computed and sent.
         QSignalSpy help(&gateway, &DatabaseGateway::reqRetTotal_help);
         QVERIFY(gateway.reqTotalSql(Request(), nullptr));

@@ -9,6 +9,7 @@
 #include "capturingwriter.h"
 #include "databasegateway.h"
 #include "databasegatewayprivate.h"
+#include "gatewaytestcase.h"
 #include "journalcomparison.h"
 #include "journalfixture.h"
 #include "journaltesting.h"
@@ -34,49 +35,23 @@ QVector<quint64> sorted(QVector<quint64> ids)
 
 } // namespace
 
-class DatabaseGatewayTest : public QObject {
+class DatabaseGatewayTest : public GatewayTestCase {
     Q_OBJECT
 
-    LoggerManager* manager = nullptr;
-    CapturingWriter* writer = nullptr;
-
     static DatabaseGatewayPrivate* privateOf(DatabaseGateway& gateway) { return gateway.d; }
-
-    // An error line of the "db" channel from record `from` on.
-    bool logged(const QString& part, int from) const
-    {
-        return writer->waitFor(part, from, 10000, QStringLiteral("db"))
-            && writer->contains(part, QStringLiteral("db"), 5, from);
-    }
 
     static quint64 id(QSqlDatabase& db, qint64 number) { return quint64(dealId(db, number)); }
 
     // Stores the deals through the worker and waits for their calculation.
     static bool load(DatabaseGateway& gateway, QSqlDatabase& db, const QVector<Deal>& deals)
     {
-        gateway.setEdit(false);
-        gateway.insertDeals(rowsOf(deals));
-        return waitStored(db, deals.size());
-    }
-
-    static QString text(QSqlDatabase& db, const QString& sql, const QVariantList& values = {})
-    {
-        QVariant v;
-        run(db, sql, values, &v);
-        return v.toString();
+        return storeThroughWorker(gateway, db, rowsOf(deals));
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY2(JournalFixture::driverAvailable(), "the QIBASE driver is missing");
-        qRegisterMetaType<QVector<DatabaseGateway::SymbolInfo>>("QVector<DatabaseGateway::SymbolInfo>");
-        manager = new LoggerManager;
-        writer = new CapturingWriter;
-        manager->registerWriter(1, QStringLiteral("all"), writer);
-    }
+    void initTestCase() { QVERIFY2(captureLog(), "the QIBASE driver is missing"); }
 
-    void cleanupTestCase() { delete manager; }
+    void cleanupTestCase() { releaseLog(); }
 
     void disablingADealInsideAClosedTradeAndRestoringIt()
     {
@@ -173,9 +148,7 @@ private slots:
         QList<DatabaseGateway::DealRow> rows = rowsOf({ { 1, "A1", "alpha", "RIH5", 1, 'B', 1, 100 },
             { 2, "A1", "alpha", "RIH5", 2, 'S', 1, 101 }, { 3, "A1", "alpha", "SiH5", 3, 'B', 1, 102 } });
         rows[1].marker = QStringLiteral("locked");
-        gateway.setEdit(false);
-        gateway.insertDeals(rows);
-        QVERIFY(waitStored(db, 3));
+        QVERIFY(storeThroughWorker(gateway, db, rows));
         const QStringList original = tradesText(db);
         DatabaseGatewayPrivate* d = privateOf(gateway);
 
@@ -185,8 +158,8 @@ private slots:
         gateway.setEdit(true);
         d->dirty = false;
         gateway.updateDealsState({ id(db, 1), id(db, 2), id(db, 3) }, false);
-        QVERIFY(logged(QStringLiteral("[update_deal_with_get_info] exec failed:"), from));
-        QVERIFY(logged(QStringLiteral(", req =  execute procedure update_deal_with_get_info (?,?)"), from));
+        QVERIFY(waitLogged(QStringLiteral("[update_deal_with_get_info] exec failed:"), from));
+        QVERIFY(waitLogged(QStringLiteral(", req =  execute procedure update_deal_with_get_info (?,?)"), from));
         QCOMPARE(gateway.dealsVersion(), version);
         QVERIFY(d->dirty);
         gateway.setEdit(false);
@@ -308,8 +281,8 @@ private slots:
         const int from = writer->count();
         const int version = gateway.dealsVersion();
         QVERIFY(!gateway.updateDealsTraders({ id(db, 2) }, QString(300, QLatin1Char('x'))));
-        QVERIFY(logged(QStringLiteral("[updateDealsTraders] exec failed:"), from));
-        QVERIFY(logged(QStringLiteral(", req =  update or insert into traders"), from));
+        QVERIFY(waitLogged(QStringLiteral("[updateDealsTraders] exec failed:"), from));
+        QVERIFY(waitLogged(QStringLiteral(", req =  update or insert into traders"), from));
         QCOMPARE(gateway.dealsVersion(), version);
         QCOMPARE(text(db,
                      QStringLiteral("select tr.name from deals d join traders tr on tr.id = d.trader_id"
@@ -317,7 +290,7 @@ private slots:
                      { id(db, 2) }),
             QStringLiteral("alpha"));
         QVERIFY(!gateway.updateTradesTraders({}, QString(300, QLatin1Char('x'))));
-        QVERIFY(logged(QStringLiteral("[updateTradesTraders] exec failed:"), from));
+        QVERIFY(waitLogged(QStringLiteral("[updateTradesTraders] exec failed:"), from));
         // a lookup of a trade that is not there finds nothing and logs nothing
         QCOMPARE(gateway.dealIdsByTrade({ 999999 }), QVector<quint64>());
         QCOMPARE(gateway.dealIdsByPosition({ 999999 }), QVector<quint64>());
@@ -422,7 +395,7 @@ private slots:
         const int from = writer->count();
         const int version = gateway.dealsVersion();
         QVERIFY(!gateway.updateDealsData({ first, second }));
-        QVERIFY(logged(QStringLiteral("[updateDealData] exec failed:"), from));
+        QVERIFY(waitLogged(QStringLiteral("[updateDealData] exec failed:"), from));
         QCOMPARE(gateway.dealsVersion(), version);
         QCOMPARE(text(db, QStringLiteral("select price from deals where deal_num = 1")), QStringLiteral("100"));
 

@@ -8,6 +8,7 @@
 #include "databasegateway.h"
 #include "databasegatewayprivate.h"
 #include "dealedits.h"
+#include "gatewaytestcase.h"
 #include "journalcomparison.h"
 #include "journalfixture.h"
 #include "journaltesting.h"
@@ -51,32 +52,22 @@ QString nameId(QSqlDatabase& db, const char* table, const char* name)
 
 } // namespace
 
-class DatabaseGatewayTest : public QObject {
+class DatabaseGatewayTest : public GatewayTestCase {
     Q_OBJECT
-
-    LoggerManager* manager = nullptr;
-    CapturingWriter* writer = nullptr;
 
     static DatabaseGatewayPrivate* privateOf(DatabaseGateway& gateway) { return gateway.d; }
 
-    bool logged(const QString& part, int from, int level = 5) const
-    {
-        return writer->waitFor(part, from, 10000, QStringLiteral("db"))
-            && writer->contains(part, QStringLiteral("db"), level, from);
-    }
-
     static bool load(DatabaseGateway& gateway, QSqlDatabase& db, const QVector<Deal>& deals)
     {
-        gateway.setEdit(false);
-        gateway.insertDeals(rowsOf(deals, kBase));
-        return waitStored(db, deals.size());
+        return storeThroughWorker(gateway, db, rowsOf(deals, kBase));
     }
 
-    static QString text(QSqlDatabase& db, const QString& sql, const QVariantList& values = {})
+    // Stores the test journal with its row `keep` marked 'keep'.
+    static bool loadKeeping(DatabaseGateway& gateway, QSqlDatabase& db, int keep)
     {
-        QVariant v;
-        run(db, sql, values, &v);
-        return v.toString();
+        QList<DatabaseGateway::DealRow> rows = rowsOf(kJournal, kBase);
+        rows[keep].marker = QStringLiteral("keep");
+        return storeThroughWorker(gateway, db, rows);
     }
 
     // A journal whose deals with the marker 'keep' cannot be deleted.
@@ -90,16 +81,9 @@ class DatabaseGatewayTest : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY2(JournalFixture::driverAvailable(), "the QIBASE driver is missing");
-        qRegisterMetaType<QVector<DatabaseGateway::SymbolInfo>>("QVector<DatabaseGateway::SymbolInfo>");
-        manager = new LoggerManager;
-        writer = new CapturingWriter;
-        manager->registerWriter(1, QStringLiteral("all"), writer);
-    }
+    void initTestCase() { QVERIFY2(captureLog(), "the QIBASE driver is missing"); }
 
-    void cleanupTestCase() { delete manager; }
+    void cleanupTestCase() { releaseLog(); }
 
     void deletingDeals()
     {
@@ -108,11 +92,7 @@ private slots:
         refuseDeletions(journal);
         DatabaseGateway gateway(connectionTo(journal.folder()));
         QSqlDatabase db = journal.open(QStringLiteral("check"));
-        QList<DatabaseGateway::DealRow> rows = rowsOf(kJournal, kBase);
-        rows[3].marker = QStringLiteral("keep");
-        gateway.setEdit(false);
-        gateway.insertDeals(rows);
-        QVERIFY(waitStored(db, kJournal.size()));
+        QVERIFY(loadKeeping(gateway, db, 3));
         const QStringList original = tradesText(db);
         DatabaseGatewayPrivate* d = privateOf(gateway);
 
@@ -130,7 +110,7 @@ private slots:
         const int from = writer->count();
         version = gateway.dealsVersion();
         QVERIFY(!gateway.deleteDeals({ quint64(dealId(db, 3)), quint64(dealId(db, 4)) }));
-        QVERIFY(logged(QStringLiteral("Can't delete deal"), from));
+        QVERIFY(waitLogged(QStringLiteral("Can't delete deal"), from));
         QCOMPARE(gateway.dealsVersion(), version);
         QVERIFY(dealId(db, 3) > 0);
         QCOMPARE(tradesText(db), original);
@@ -154,11 +134,7 @@ private slots:
         refuseDeletions(journal);
         DatabaseGateway gateway(connectionTo(journal.folder()));
         QSqlDatabase db = journal.open(QStringLiteral("check"));
-        QList<DatabaseGateway::DealRow> rows = rowsOf(kJournal, kBase);
-        rows[10].marker = QStringLiteral("keep");
-        gateway.setEdit(false);
-        gateway.insertDeals(rows);
-        QVERIFY(waitStored(db, kJournal.size()));
+        QVERIFY(loadKeeping(gateway, db, 10));
         DatabaseGatewayPrivate* d = privateOf(gateway);
 
         // as the main window does it: disable, then delete
@@ -190,8 +166,8 @@ private slots:
         gateway.updateDealsState(refused, false);
         const int from = writer->count();
         QVERIFY(!gateway.deleteDisabledDeals(refused));
-        QVERIFY(logged(QStringLiteral("Can't prepare for [delete_disabled_deal]. Query:  execute procedure "
-                                      "delete_disabled_deal(?)"),
+        QVERIFY(waitLogged(QStringLiteral("Can't prepare for [delete_disabled_deal]. Query:  execute procedure "
+                                          "delete_disabled_deal(?)"),
             from));
         QVERIFY(dealId(db, 12) > 0);
         QVERIFY(dealId(db, 11) > 0);
@@ -324,7 +300,7 @@ private slots:
         // a trailing blank of the line is dropped
         const QString line = QStringLiteral("DELETE TRADES: ") + calculation_list_text(a) + QStringLiteral(", ")
             + calculation_list_text(s) + QStringLiteral(", ") + calculation_list_text(y);
-        QVERIFY(logged(line.trimmed(), fromLine, 2));
+        QVERIFY(waitLogged(line.trimmed(), fromLine, 2));
         QList<qint64> left = tradeIds(db, QStringLiteral("*"), QStringLiteral("*"), QStringLiteral("*"));
         QCOMPARE(left, kept);
         QVERIFY(scalar(db, QStringLiteral("select count(*) from get_notcalc_deals (100000)")) > 0);
@@ -370,7 +346,7 @@ private slots:
         const int from = writer->count();
         d->dirty = false;
         QVERIFY(!gateway.deleteCalculations(many, {}, {}, QDateTime()));
-        QVERIFY(logged(QStringLiteral("[deleteCalculations] exec failed:"), from));
+        QVERIFY(waitLogged(QStringLiteral("[deleteCalculations] exec failed:"), from));
         QCOMPARE(gateway.dealsVersion(), version);
         QVERIFY(!d->dirty);
         QCOMPARE(tradesText(db), original);

@@ -9,11 +9,14 @@
 
 #include <atomic>
 #include <cmath>
+#include <memory>
 #include <thread>
 
 #include "capturingwriter.h"
 #include "databasegateway.h"
 #include "databasegatewayprivate.h"
+#include "gatewaytestcase.h"
+#include "journalcomparison.h"
 #include "journalfixture.h"
 #include "journaltesting.h"
 #include "loggermanager.h"
@@ -98,27 +101,14 @@ template <typename Entry> QList<bool> entryFlags(const QVector<Entry>& entries)
 
 DatabaseGateway::DealRow deal(qint64 number, const QString& symbol, int second, int direction, double price)
 {
-    DatabaseGateway::DealRow row;
-    row.marketPlatform = 121;
-    row.dealNum = number;
-    row.orderNum = number + 1000000;
-    row.account = QStringLiteral("ACC1");
-    row.trader = QStringLiteral("scalp");
-    row.symbol = symbol;
-    row.dateTime = QDateTime(QDate(2013, 5, 6), QTime(10, 0, 0)).addSecs(second);
-    row.direction = direction;
-    row.price = price;
-    row.volume = 1;
-    return row;
+    return JournalComparison::dealRow(number, QStringLiteral("ACC1"), QStringLiteral("scalp"), symbol,
+        QDateTime(QDate(2013, 5, 6), QTime(10, 0, 0)).addSecs(second), direction, price, 1);
 }
 
 } // namespace
 
-class DatabaseGatewayTest : public QObject {
+class DatabaseGatewayTest : public GatewayTestCase {
     Q_OBJECT
-
-    LoggerManager* manager = nullptr;
-    CapturingWriter* writer = nullptr;
 
     static DatabaseGatewayPrivate* privateOf(DatabaseGateway& gateway) { return gateway.d; }
 
@@ -132,8 +122,7 @@ class DatabaseGatewayTest : public QObject {
     struct Session {
         JournalFixture journal;
         QSqlDatabase check;
-        DatabaseGateway* gateway = nullptr;
-        ~Session() { delete gateway; }
+        std::unique_ptr<DatabaseGateway> gateway;
     };
 
     bool open(Session& s, const QString& connection, bool seeded = true)
@@ -143,9 +132,7 @@ class DatabaseGatewayTest : public QObject {
         s.check = s.journal.open(connection);
         if (!s.check.isOpen() || (seeded && !seed(s.check)))
             return false;
-        const int from = writer->count();
-        s.gateway = new DatabaseGateway(connectionTo(s.journal.folder()));
-        return writer->waitFor(QStringLiteral("Database init success"), from);
+        return startGateway(s.gateway, s.journal.folder());
     }
 
     // The first "db" line at ERROR level from `from` on that contains `part`
@@ -164,16 +151,9 @@ class DatabaseGatewayTest : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY2(JournalFixture::driverAvailable(), "the QIBASE driver is missing");
-        qRegisterMetaType<QVector<DatabaseGateway::SymbolInfo>>("QVector<DatabaseGateway::SymbolInfo>");
-        manager = new LoggerManager;
-        writer = new CapturingWriter;
-        manager->registerWriter(1, QStringLiteral("all"), writer);
-    }
+    void initTestCase() { QVERIFY2(captureLog(), "the QIBASE driver is missing"); }
 
-    void cleanupTestCase() { delete manager; }
+    void cleanupTestCase() { releaseLog(); }
 
     void nameListsAreOrderedByName_data()
     {
@@ -757,7 +737,7 @@ private slots:
         // Runs on the worker with the mutex held, before the batch's first
         // row: the write starts only once the caller has asked.
         connect(
-            s.gateway, &DatabaseGateway::onStartInsert, s.gateway,
+            s.gateway.get(), &DatabaseGateway::onStartInsert, s.gateway.get(),
             [&](int, int) {
                 if (!first.exchange(false))
                     return;
@@ -767,7 +747,7 @@ private slots:
                 waited = d->cancel.load();
             },
             Qt::DirectConnection);
-        QSignalSpy endInsert(s.gateway, &DatabaseGateway::onEndInsert);
+        QSignalSpy endInsert(s.gateway.get(), &DatabaseGateway::onEndInsert);
 
         QList<DatabaseGateway::DealRow> batch;
         for (int i = 0; i < 6000; ++i)

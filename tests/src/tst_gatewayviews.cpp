@@ -17,6 +17,7 @@
 #include "journaltesting.h"
 #include "journalviews.h"
 #include "loggermanager.h"
+#include "modeltesting.h"
 #include "requestfilters.h"
 #include "requestmatcher.h"
 #include "tablemodel.h"
@@ -26,7 +27,11 @@ using IdList = QList<qint64>;
 
 namespace {
 
+using JournalTesting::calculateAll;
 using JournalTesting::run;
+using ModelTesting::headers;
+using ModelTesting::prefilled;
+using ModelTesting::untouched;
 
 qint64 scalar(QSqlDatabase& db, const QString& sql, const QVariantList& values = QVariantList())
 {
@@ -34,24 +39,6 @@ qint64 scalar(QSqlDatabase& db, const QString& sql, const QVariantList& values =
     if (!run(db, sql, values, &v))
         return -1;
     return v.toLongLong();
-}
-
-// Calculates every deal the way the worker does.
-bool calculateAll(QSqlDatabase& db)
-{
-    QList<qint64> ids;
-    {
-        QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("select id from get_notcalc_deals (100000)")))
-            return false;
-        while (q.next())
-            ids << q.value(0).toLongLong();
-    }
-    for (qint64 id : ids) {
-        if (!run(db, QStringLiteral("execute procedure calculate_deal (?)"), { id }))
-            return false;
-    }
-    return true;
 }
 
 QVariantList column(const QAbstractItemModel& model, int col)
@@ -74,27 +61,6 @@ IdList sorted(IdList ids)
 {
     std::sort(ids.begin(), ids.end());
     return ids;
-}
-
-QStringList headers(const QAbstractItemModel& model)
-{
-    QStringList texts;
-    for (int c = 0; c < model.columnCount(); ++c)
-        texts << model.headerData(c, Qt::Horizontal).toString();
-    return texts;
-}
-
-TableModel* prefilled()
-{
-    auto* model = new TableModel;
-    model->setContents({ QStringLiteral("old") }, { { QStringLiteral("row") } });
-    return model;
-}
-
-bool untouched(const TableModel& model)
-{
-    return model.rowCount() == 1 && model.columnCount() == 1
-        && model.data(model.index(0, 0)).toString() == QLatin1String("row");
 }
 
 struct Deal {

@@ -8,6 +8,7 @@
 #include "capturingwriter.h"
 #include "databasegateway.h"
 #include "databasegatewayprivate.h"
+#include "gatewaytestcase.h"
 #include "journalfixture.h"
 #include "journaltesting.h"
 #include "loggermanager.h"
@@ -64,11 +65,8 @@ qint64 idOf(QSqlDatabase& db, const QString& name)
 
 } // namespace
 
-class DatabaseGatewayTest : public QObject {
+class DatabaseGatewayTest : public GatewayTestCase {
     Q_OBJECT
-
-    LoggerManager* manager = nullptr;
-    CapturingWriter* writer = nullptr;
 
     static DatabaseGatewayPrivate* privateOf(DatabaseGateway& gateway) { return gateway.d; }
 
@@ -84,22 +82,10 @@ class DatabaseGatewayTest : public QObject {
         return gateway.d->knownSymbols;
     }
 
-    bool started(DatabaseGateway& gateway, int from)
-    {
-        return writer->waitFor(QStringLiteral("Database init success"), from);
-    }
-
 private slots:
-    void initTestCase()
-    {
-        QVERIFY2(JournalFixture::driverAvailable(), "the QIBASE driver is missing");
-        qRegisterMetaType<QVector<DatabaseGateway::SymbolInfo>>("QVector<DatabaseGateway::SymbolInfo>");
-        manager = new LoggerManager;
-        writer = new CapturingWriter;
-        manager->registerWriter(1, QStringLiteral("all"), writer);
-    }
+    void initTestCase() { QVERIFY2(captureLog(), "the QIBASE driver is missing"); }
 
-    void cleanupTestCase() { delete manager; }
+    void cleanupTestCase() { releaseLog(); }
 
     void codesAreTold_data()
     {
@@ -166,7 +152,7 @@ private slots:
         QVERIFY(journal.isValid());
         const int from = writer->count();
         DatabaseGateway gateway(connectionTo(journal.folder()));
-        QVERIFY(started(gateway, from));
+        QVERIFY(waitStarted(from));
         stopWorker(gateway);
         DatabaseGatewayPrivate* d = privateOf(gateway);
         QSqlDatabase db = journal.open(QStringLiteral("tickers"));
@@ -196,7 +182,7 @@ private slots:
         QVERIFY(journal.isValid());
         const int from = writer->count();
         DatabaseGateway gateway(connectionTo(journal.folder()));
-        QVERIFY(started(gateway, from));
+        QVERIFY(waitStarted(from));
         stopWorker(gateway);
         QSqlDatabase db = journal.open(QStringLiteral("option"));
         QVERIFY(run(db,
@@ -235,7 +221,7 @@ private slots:
         QVERIFY(journal.isValid());
         const int from = writer->count();
         DatabaseGateway gateway(connectionTo(journal.folder()));
-        QVERIFY(started(gateway, from));
+        QVERIFY(waitStarted(from));
         stopWorker(gateway);
         privateOf(gateway)->knownSymbols = { QStringLiteral("RIH5") };
         QSet<QString> names;
@@ -253,7 +239,7 @@ private slots:
         QVERIFY(journal.isValid());
         const int from = writer->count();
         DatabaseGateway gateway(connectionTo(journal.folder()));
-        QVERIFY(started(gateway, from));
+        QVERIFY(waitStarted(from));
         QSignalSpy tickers(&gateway, &DatabaseGateway::onInsertNewTickers);
         QSignalSpy ends(&gateway, &DatabaseGateway::onEndInsert);
         QSqlDatabase db = journal.open(QStringLiteral("worker"));

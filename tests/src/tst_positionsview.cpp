@@ -11,9 +11,11 @@
 
 #include "capturingwriter.h"
 #include "databasegateway.h"
+#include "gatewaytestcase.h"
 #include "journalfixture.h"
 #include "journaltesting.h"
 #include "loggermanager.h"
+#include "modeltesting.h"
 #include "positionsview.h"
 #include "tablemodel.h"
 
@@ -21,8 +23,12 @@ using Request = DatabaseGateway::RequestFilters;
 
 namespace {
 
+using JournalTesting::calculateAll;
 using JournalTesting::connectionTo;
 using JournalTesting::run;
+using ModelTesting::headers;
+using ModelTesting::prefilled;
+using ModelTesting::untouched;
 
 // 2013-05-06 is a Monday.
 QDateTime at(int day, int h, int m, int s = 0)
@@ -149,50 +155,12 @@ bool near(double a, double b)
     return std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(b));
 }
 
-TableModel* prefilled()
-{
-    auto* model = new TableModel;
-    model->setContents({ QStringLiteral("old") }, { { QStringLiteral("row") } });
-    return model;
-}
-
-bool untouched(const TableModel& model)
-{
-    return model.rowCount() == 1 && model.columnCount() == 1
-        && model.data(model.index(0, 0)).toString() == QLatin1String("row");
-}
-
 QStringList column(const QAbstractItemModel& model, int col)
 {
     QStringList values;
     for (int r = 0; r < model.rowCount(); ++r)
         values << model.data(model.index(r, col)).toString();
     return values;
-}
-
-QStringList headers(const QAbstractItemModel& model)
-{
-    QStringList texts;
-    for (int c = 0; c < model.columnCount(); ++c)
-        texts << model.headerData(c, Qt::Horizontal).toString();
-    return texts;
-}
-
-bool calculateAll(QSqlDatabase& db)
-{
-    QList<qint64> ids;
-    {
-        QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("select id from get_notcalc_deals (100000)")))
-            return false;
-        while (q.next())
-            ids << q.value(0).toLongLong();
-    }
-    for (qint64 id : ids) {
-        if (!run(db, QStringLiteral("execute procedure calculate_deal (?)"), { id }))
-            return false;
-    }
-    return true;
 }
 
 bool storeDeals(QSqlDatabase& db, const QList<Deal>& deals)
@@ -225,31 +193,13 @@ bool setUpSymbols(QSqlDatabase& db)
 
 } // namespace
 
-class PositionsViewTest : public QObject {
+class PositionsViewTest : public GatewayTestCase {
     Q_OBJECT
 
-    LoggerManager* manager = nullptr;
-    CapturingWriter* writer = nullptr;
     std::unique_ptr<JournalFixture> journal;
     std::unique_ptr<DatabaseGateway> gateway;
     QSqlDatabase side;
     const Logger log { QStringList() << QStringLiteral("db") };
-
-    int mark()
-    {
-        const QString marker = QStringLiteral("flush %1").arg(writer->count());
-        LoggerManager::log(2, QStringList() << QStringLiteral("db"), marker);
-        if (!writer->waitFor(marker))
-            qWarning("the log did not arrive");
-        return writer->count();
-    }
-
-    bool logged(const QString& part, int from, int level = 5)
-    {
-        if (!writer->waitFor(part, from, 5000))
-            return false;
-        return writer->contains(part, QStringLiteral("db"), level, from);
-    }
 
     qint64 symbolId(const char* name)
     {
@@ -290,14 +240,8 @@ class PositionsViewTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY2(JournalFixture::driverAvailable(), "the QIBASE driver is missing");
-        manager = new LoggerManager;
-        writer = new CapturingWriter;
-        manager->registerWriter(1, QStringLiteral("all"), writer);
-        journal.reset(new JournalFixture);
-        QVERIFY2(journal->isValid(), qPrintable(journal->errorString()));
-        side = journal->open(QStringLiteral("side"));
-        QVERIFY(side.isOpen());
+        QVERIFY2(captureLog(), "the QIBASE driver is missing");
+        QVERIFY(openJournal(journal, side));
 
         // USD: 30 on the 6th, 32 on the 7th, 35 on the 8th.
         const QString rate
@@ -315,9 +259,7 @@ private slots:
             { symbolId("ZERO") }));
         QCOMPARE(JournalTesting::scalar(side, QStringLiteral("select count(*) from positions")), qint64(7));
 
-        const int from = writer->count();
-        gateway.reset(new DatabaseGateway(connectionTo(journal->folder())));
-        QVERIFY(writer->waitFor(QStringLiteral("Database init success"), from));
+        QVERIFY(startGateway(gateway, journal->folder()));
     }
 
     void cleanupTestCase()
@@ -325,7 +267,7 @@ private slots:
         gateway.reset();
         side = QSqlDatabase();
         journal.reset();
-        delete manager;
+        releaseLog();
     }
 
     // ---- the stored procedures ----
@@ -494,7 +436,7 @@ private slots:
         QVERIFY(gateway->fillModel2(DatabaseGateway::Positions, Request(), main.get(), totals.get()));
         verifyRows(*main, { "FIFO", "SHORT", "LONGNEW", "NOSAMPLE", "TINY", "ZERO", "REV" });
         QVERIFY(near(totals->data(totals->index(0, 1)).toDouble(), 375));
-        QVERIFY(logged(QStringLiteral("Request \"GET POSITIONS\" rows: 7, 1, time: "), from, 2));
+        QVERIFY(waitLogged(QStringLiteral("Request \"GET POSITIONS\" rows: 7, 1, time: "), from, 2));
 
         std::unique_ptr<TableModel> single(prefilled());
         Request shorts;
@@ -540,8 +482,8 @@ private slots:
         QVERIFY(!fill_positions_model(db, before.get(), beforeTotals.get(), prices, Request(), log));
         QVERIFY(untouched(*before));
         QVERIFY(untouched(*beforeTotals));
-        QVERIFY(logged(QStringLiteral("[fill_positions_model] exec failed:"), from));
-        QVERIFY(logged(QStringLiteral(", req:  select p.ID, a.name"), from));
+        QVERIFY(waitLogged(QStringLiteral("[fill_positions_model] exec failed:"), from));
+        QVERIFY(waitLogged(QStringLiteral(", req:  select p.ID, a.name"), from));
     }
 
     void withoutConnection()
@@ -552,7 +494,7 @@ private slots:
         int from = mark();
         QVERIFY(!fill_positions_model(none, main.get(), totals.get(), sampleMap(), Request(), log));
         QVERIFY(untouched(*main) && untouched(*totals));
-        QVERIFY(logged(QStringLiteral("Bad database connection"), from));
+        QVERIFY(waitLogged(QStringLiteral("Bad database connection"), from));
 
         // A gateway without a journal; one gateway at a time.
         gateway.reset();
@@ -562,7 +504,7 @@ private slots:
         QVERIFY(!lost.fillModel2(DatabaseGateway::Positions, Request(), main.get(), totals.get()));
         QVERIFY(!lost.fillModel(DatabaseGateway::Positions, Request(), main.get()));
         QVERIFY(untouched(*main) && untouched(*totals));
-        QVERIFY(logged(QStringLiteral("Bad database connection"), from));
+        QVERIFY(waitLogged(QStringLiteral("Bad database connection"), from));
     }
 };
 

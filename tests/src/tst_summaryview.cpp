@@ -10,6 +10,7 @@
 #include "journalfixture.h"
 #include "journaltesting.h"
 #include "loggermanager.h"
+#include "modeltesting.h"
 #include "summaryview.h"
 #include "tablemodel.h"
 #include "tradescache.h"
@@ -107,14 +108,6 @@ QVariant cell(const QAbstractItemModel& model, int row, int col)
     return model.data(model.index(row, col));
 }
 
-QStringList headers(const QAbstractItemModel& model)
-{
-    QStringList texts;
-    for (int c = 0; c < model.columnCount(); ++c)
-        texts << model.headerData(c, Qt::Horizontal).toString();
-    return texts;
-}
-
 const QStringList kRowHeaders { "Account", "Strategy", "Ticker", "Margin", "Profit", "LotProfit", "LotProfitPP",
     "Comis", "Trades", "Deals", "Orders", "TrCoef", "TrCost", "Quality", "%", "AvgVol", "Avg+", "Avg-", "SumR",
     "AvgR" };
@@ -135,6 +128,7 @@ void compareRow(const QAbstractItemModel& model, int row, const QVariantList& ex
 }
 
 using JournalTesting::run;
+using ModelTesting::headers;
 
 } // namespace
 

@@ -1,18 +1,17 @@
 // The gateway's trades cache against a real journal: the money of a trade,
 // the cache order, when it reloads, and the order counters.
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 
 #include <cmath>
-#include <functional>
 #include <memory>
 
 #include "capturingwriter.h"
 #include "databasegateway.h"
 #include "databasegatewayprivate.h"
+#include "gatewaytestcase.h"
 #include "journalfixture.h"
 #include "journaltesting.h"
 #include "loggermanager.h"
@@ -23,18 +22,7 @@
 namespace {
 
 using JournalTesting::run;
-
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 60000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
+using JournalTesting::waitUntil;
 
 // 2013-05-06 is a Monday.
 QDateTime at(int day, int h, int m, int s = 0, int ms = 0)
@@ -70,11 +58,9 @@ struct Trade {
 Q_DECLARE_METATYPE(Symbol)
 Q_DECLARE_METATYPE(Trade)
 
-class DatabaseGatewayTest : public QObject {
+class DatabaseGatewayTest : public GatewayTestCase {
     Q_OBJECT
 
-    LoggerManager* manager = nullptr;
-    CapturingWriter* writer = nullptr;
     std::unique_ptr<JournalFixture> journal;
     std::unique_ptr<DatabaseGateway> gateway;
     QSqlDatabase side;
@@ -82,29 +68,10 @@ class DatabaseGatewayTest : public QObject {
     qint64 traderId = 0;
     int symbolNo = 0;
 
-    static DatabaseGateway::ConnectionInfo connectionTo(const QString& folder)
-    {
-        DatabaseGateway::ConnectionInfo info;
-        info.folder = folder;
-        info.user = QStringLiteral("SYSDBA");
-        return info;
-    }
-
     DatabaseGatewayPrivate* d() const { return gateway->d; }
 
-    void flushLog()
-    {
-        const QString marker = QStringLiteral("flush %1").arg(writer->count());
-        LoggerManager::log(2, QStringList() << QStringLiteral("db"), marker);
-        QVERIFY(writer->waitFor(marker));
-    }
-
-    // The index of the next line, once everything logged so far has arrived.
-    int mark()
-    {
-        flushLog();
-        return writer->count();
-    }
+    // Waits for the lines logged so far to reach the writer.
+    void flushLog() { QVERIFY(mark() >= 0); }
 
     int reloadsSince(int from)
     {
@@ -174,19 +141,11 @@ class DatabaseGatewayTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY2(JournalFixture::driverAvailable(), "the QIBASE driver is missing");
-        qRegisterMetaType<QVector<DatabaseGateway::SymbolInfo>>("QVector<DatabaseGateway::SymbolInfo>");
-        manager = new LoggerManager;
-        writer = new CapturingWriter;
-        manager->registerWriter(1, QStringLiteral("all"), writer);
-        journal.reset(new JournalFixture);
-        QVERIFY2(journal->isValid(), qPrintable(journal->errorString()));
-        side = journal->open(QStringLiteral("side"));
-        QVERIFY(side.isOpen());
+        QVERIFY2(captureLog(), "the QIBASE driver is missing");
+        QVERIFY(openJournal(journal, side));
 
         const int from = writer->count();
-        gateway.reset(new DatabaseGateway(connectionTo(journal->folder())));
-        QVERIFY(writer->waitFor(QStringLiteral("Database init success"), from));
+        QVERIFY(startGateway(gateway, journal->folder()));
         // The first load at start, of an empty journal.
         QVERIFY(writer->waitFor(QStringLiteral("Request \"ALL_TRADES\" 0 rows, time:"), from));
         QVERIFY(d()->trades.isEmpty());
@@ -208,7 +167,7 @@ private slots:
         gateway.reset();
         side = QSqlDatabase();
         journal.reset();
-        delete manager;
+        releaseLog();
     }
 
     void moneyOfOneTrade_data()

@@ -13,6 +13,7 @@
 #include "journalfixture.h"
 #include "journaltesting.h"
 #include "loggermanager.h"
+#include "modeltesting.h"
 #include "tablemodel.h"
 #include "tradescache.h"
 #include "tradesview.h"
@@ -77,14 +78,6 @@ Trades journal()
     return trades;
 }
 
-QStringList headers(const QAbstractItemModel& model)
-{
-    QStringList texts;
-    for (int c = 0; c < model.columnCount(); ++c)
-        texts << model.headerData(c, Qt::Horizontal).toString();
-    return texts;
-}
-
 IdList ids(const QAbstractItemModel& model)
 {
     IdList list;
@@ -104,6 +97,7 @@ const QStringList kTotalHeaders { "Profit", "Comis", "%", "Count", "+Count", "-C
     "-Profit", "Long", "Short", "Time", "+AvgT", "-AvgT", "AvgVol", "SumR", "AvgR" };
 
 using JournalTesting::run;
+using ModelTesting::headers;
 
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "capturingwriter.h"
 #include "databasegateway.h"
 #include "databasegatewayprivate.h"
+#include "gatewaytestcase.h"
 #include "journalfixture.h"
 #include "journaltesting.h"
 #include "loggermanager.h"
@@ -33,32 +34,14 @@ DatabaseGateway::UsdRate usd(const QDate& day, double rate)
 
 } // namespace
 
-class DatabaseGatewayTest : public QObject {
+class DatabaseGatewayTest : public GatewayTestCase {
     Q_OBJECT
 
-    LoggerManager* manager = nullptr;
-    CapturingWriter* writer = nullptr;
     std::unique_ptr<JournalFixture> journal;
     std::unique_ptr<DatabaseGateway> gateway;
     QSqlDatabase side;
 
     DatabaseGatewayPrivate* d() const { return gateway->d; }
-
-    // The index of the next line, once everything logged so far has arrived.
-    int mark()
-    {
-        const QString marker = QStringLiteral("flush %1").arg(writer->count());
-        LoggerManager::log(2, QStringList() << QStringLiteral("db"), marker);
-        if (!writer->waitFor(marker))
-            return -1;
-        return writer->count();
-    }
-
-    bool logged(const QString& part, int from, int level)
-    {
-        mark();
-        return writer->contains(part, QStringLiteral("db"), level, from);
-    }
 
     qint64 symbol(const QString& name, int stepType)
     {
@@ -107,26 +90,14 @@ class DatabaseGatewayTest : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY2(JournalFixture::driverAvailable(), "the QIBASE driver is missing");
-        qRegisterMetaType<QVector<DatabaseGateway::SymbolInfo>>("QVector<DatabaseGateway::SymbolInfo>");
-        manager = new LoggerManager;
-        writer = new CapturingWriter;
-        manager->registerWriter(1, QStringLiteral("all"), writer);
-    }
+    void initTestCase() { QVERIFY2(captureLog(), "the QIBASE driver is missing"); }
 
-    void cleanupTestCase() { delete manager; }
+    void cleanupTestCase() { releaseLog(); }
 
     void init()
     {
-        journal.reset(new JournalFixture);
-        QVERIFY2(journal->isValid(), qPrintable(journal->errorString()));
-        side = journal->open(QStringLiteral("side"));
-        QVERIFY(side.isOpen());
-        const int from = writer->count();
-        gateway.reset(new DatabaseGateway(connectionTo(journal->folder())));
-        QVERIFY(writer->waitFor(QStringLiteral("Database init success"), from));
+        QVERIFY(openJournal(journal, side));
+        QVERIFY(startGateway(gateway, journal->folder()));
     }
 
     void cleanup()
@@ -255,9 +226,7 @@ private slots:
         QVERIFY(run(side,
             QStringLiteral("create trigger refuse_rate for steps before insert or update as"
                            " begin if (new.rate = 66.5) then exception refused_rate; end")));
-        const int start = writer->count();
-        gateway.reset(new DatabaseGateway(connectionTo(journal->folder())));
-        QVERIFY(writer->waitFor(QStringLiteral("Database init success"), start));
+        QVERIFY(startGateway(gateway, journal->folder()));
 
         const int version = gateway->dealsVersion();
         const int from = mark();

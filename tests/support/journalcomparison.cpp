@@ -88,6 +88,13 @@ bool waitStored(QSqlDatabase& db, qint64 deals, int timeoutMs)
         timeoutMs);
 }
 
+bool storeThroughWorker(DatabaseGateway& gateway, QSqlDatabase& db, const QList<DatabaseGateway::DealRow>& rows)
+{
+    gateway.setEdit(false);
+    gateway.insertDeals(rows);
+    return waitStored(db, rows.size());
+}
+
 bool waitCalculated(QSqlDatabase& db, int timeoutMs)
 {
     return JournalTesting::waitUntil(

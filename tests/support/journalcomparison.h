@@ -32,6 +32,9 @@ QList<DatabaseGateway::DealRow> rowsOf(const QVector<Deal>& deals, const QDateTi
 
 // Waits until `deals` deals are stored and none is left to calculate.
 bool waitStored(QSqlDatabase& db, qint64 deals, int timeoutMs = 60000);
+// Hands `rows` to the gateway's worker (edit mode off) and waits until
+// they are stored and calculated; `db` must hold no other deals.
+bool storeThroughWorker(DatabaseGateway& gateway, QSqlDatabase& db, const QList<DatabaseGateway::DealRow>& rows);
 // Waits until nothing is left to calculate.
 bool waitCalculated(QSqlDatabase& db, int timeoutMs = 60000);
 

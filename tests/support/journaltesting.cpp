@@ -43,6 +43,30 @@ bool run(QSqlDatabase& db, const QString& sql, const QVariantList& values, QVari
     return true;
 }
 
+QString text(QSqlDatabase& db, const QString& sql, const QVariantList& values)
+{
+    QVariant v;
+    run(db, sql, values, &v);
+    return v.toString();
+}
+
+bool calculateAll(QSqlDatabase& db)
+{
+    QList<qint64> ids;
+    {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("select id from get_notcalc_deals (100000)")))
+            return false;
+        while (q.next())
+            ids << q.value(0).toLongLong();
+    }
+    for (qint64 id : ids) {
+        if (!run(db, QStringLiteral("execute procedure calculate_deal (?)"), { id }))
+            return false;
+    }
+    return true;
+}
+
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
 {
     QElapsedTimer timer;

@@ -18,6 +18,10 @@ qint64 scalar(QSqlDatabase& db, const QString& sql);
 // Prepares `sql`, binds `values` in order and executes it; `first` takes
 // the first column of the first row. Failures are printed as warnings.
 bool run(QSqlDatabase& db, const QString& sql, const QVariantList& values = QVariantList(), QVariant* first = nullptr);
+// The first column of the first row as text; empty when the select fails.
+QString text(QSqlDatabase& db, const QString& sql, const QVariantList& values = QVariantList());
+// Calculates every deal left to calculate, in the order the worker does.
+bool calculateAll(QSqlDatabase& db);
 // Processes events until `condition` holds; false after `timeoutMs`.
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 60000);
 
