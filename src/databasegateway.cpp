@@ -1237,7 +1237,6 @@ void DatabaseGateway::serveTotal(const RequestFilters& filters)
     emit reqRetTotal(total);
 }
 
-
 bool DatabaseGateway::reqTotalSql(const RequestFilters& request, TotalData* out)
 {
     TotalData local;
@@ -1252,7 +1251,6 @@ bool DatabaseGateway::reqTotalSql(const RequestFilters& request, TotalData* out)
     emit reqRetTotal_help(target);
     return true;
 }
-
 
 bool DatabaseGateway::fillSymbolEntries(QVector<SymbolInfo>* out, bool onlyActive)
 {
@@ -1364,7 +1362,6 @@ void DatabaseGateway::checkNewTickers(const QSet<QString>& names)
     }
     emit onInsertNewTickers(found);
 }
-
 
 QVector<quint64> DatabaseGateway::updateDealsState(const QVector<quint64>& ids, bool valid,
                                                    const QVector<quint64>& skipIds)
@@ -1544,7 +1541,6 @@ bool DatabaseGateway::deleteCalculations(QVector<qint64> account_id, QVector<qin
     d->dealsVersion.fetch_add(1);
     return true;
 }
-
 
 bool DatabaseGateway::getFakeUsdRates(QVector<QDate>* days)
 {
