@@ -97,7 +97,7 @@ CommandLineOptions CommandLineParser::parse(const QStringList& arguments)
 
 QString CommandLineParser::workingVersion()
 {
-    return QStringLiteral("1.1.17");
+    return Exporter::workingVersion();
 }
 
 QString CommandLineParser::usageText()

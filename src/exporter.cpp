@@ -24,7 +24,6 @@
 namespace {
 
 const char* const kDriver = "QIBASE";
-const char* const kWorkingVersion = "1.1.17";
 
 #define EXPORT_DEBUG(text) QMessageLogger(__FILE__, __LINE__, Q_FUNC_INFO).debug("%s", qUtf8Printable(text))
 
@@ -860,6 +859,11 @@ bool Exporter::isRunning() const
     return bool(m_files);
 }
 
+QString Exporter::workingVersion()
+{
+    return QStringLiteral("1.1.17");
+}
+
 QString Exporter::getDbVersion(QString db_path)
 {
     if (!QSqlDatabase::isDriverAvailable(QLatin1String(kDriver))) {
@@ -996,9 +1000,9 @@ bool Exporter::transfer(const Files& files)
         emit error(QStringLiteral("Can't open database"));
         return false;
     }
-    if (targetVersion != QLatin1String(kWorkingVersion)) {
+    if (targetVersion != workingVersion()) {
         emit error(QStringLiteral("Invalid target database version: %1 (expected %2)")
-                       .arg(targetVersion, QLatin1String(kWorkingVersion)));
+                       .arg(targetVersion, workingVersion()));
         return false;
     }
     if (!initialize(target, QStringLiteral(""))) {

@@ -23,6 +23,9 @@ public:
     // True while a transfer of this object is under way.
     bool isRunning() const;
 
+    // The schema version the transfer writes into.
+    static QString workingVersion();
+
 signals:
     void started();
     void ordersProgress(double value, double overall_value);

@@ -245,11 +245,12 @@ void MainWindow::onTimeoutDriveSynch()
 
 void MainWindow::updateLastSNDrive(qlonglong SN)
 {
-    AppSettings store;
+    if (!driveStore)
+        driveStore = std::make_unique<AppSettings>();
     if (qscalpReader)
-        store.setValue(QStringLiteral("QScalp_LastSN"), SN);
+        driveStore->setValue(QStringLiteral("QScalp_LastSN"), SN);
     else if (alphaReader)
-        store.setValue(QStringLiteral("AlfaDirectDB_LastSN"), SN);
+        driveStore->setValue(QStringLiteral("AlfaDirectDB_LastSN"), SN);
 }
 
 // The two notices are shown without blocking the tick that raised them, so

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QMainWindow>
 
+#include <memory>
+
 #include "databasegateway.h"
 #include "dealdata.h"
 #include "dealdrivedata.h"
@@ -21,6 +23,7 @@ class MainWindow;
 }
 
 class AlphaDirectDBReader;
+class AppSettings;
 class QScalpLogParser;
 class QThread;
 class QTimer;
@@ -85,6 +88,9 @@ private:
     QThread* qscalpThread = nullptr;
     AlphaDirectDBReader* alphaReader = nullptr;
     QThread* alphaThread = nullptr;
+    // Kept open while the drives poll: one store per serial number would
+    // write the settings file once for every line taken.
+    std::unique_ptr<AppSettings> driveStore;
     Json::Value* config = nullptr;
     QString driveFolder;
     int driveKind = 0;

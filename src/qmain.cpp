@@ -168,15 +168,9 @@ int qMain(int argc, char** argv)
         out.setCodec("UTF-8");
         exitCode = CommandLineParser::dispatch(*options, out);
     }
-    if (exitCode != CommandLineParser::NormalStart) {
-        options.reset();
-        translator.reset();
-        mainLog.reset();
-        logManager.reset();
-        store.reset();
-        app.reset();
+    // The owners above go in reverse order of their making, as at the end.
+    if (exitCode != CommandLineParser::NormalStart)
         return exitCode;
-    }
     DEBUG_LINE("Args was processed.");
 
     // 9: schema version of the journal.
