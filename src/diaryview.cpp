@@ -131,6 +131,6 @@ bool fill_diary_model(const QMap<DatabaseGateway::TradeKey, DatabaseGateway::Tra
     if (period.trades > 0)
         rows.append(periodRow(period, rowDate(last, mode), diary));
 
-    table->setContents(translated_headers(kDiaryHeaders, int(sizeof kDiaryHeaders / sizeof *kDiaryHeaders)), rows);
+    table->setContents(translated_headers(kDiaryHeaders, header_count(kDiaryHeaders)), rows);
     return true;
 }

@@ -97,8 +97,7 @@ bool commit_transaction(QSqlDatabase& db, const Logger& log, const QString& tag)
     if (db.commit())
         return true;
     LogStream(5, log.categories()) << "[" + tag + "] can't commit transaction";
-    if (!db.rollback())
-        LogStream(5, log.categories()) << "[" + tag + "] can't rollback transaction";
+    rollback_transaction(db, log, tag);
     return false;
 }
 

@@ -109,13 +109,12 @@ const ParamsData* currentSample(const PriceSamples& params, const QString& ticke
     return &it.value();
 }
 
-// The money value of `amount` price points; false when get_margin fails or
-// gives nothing.
+// The money value of `amount` price points on `q`, prepared with
+// get_margin; false when it fails or gives nothing.
 bool convertMoney(QSqlQuery& q, double amount, const QDateTime& lastDealTime, double closed, double openCost,
     double closeSum, quint64 symbolId, double* money)
 {
     const bool anyClosed = closed != 0.0;
-    q.prepare(QStringLiteral(" execute procedure get_margin (?, ?, ?, ?, ?, ?) "));
     q.bindValue(0, finiteOrZero(amount));
     q.bindValue(1, lastDealTime.isValid() ? QVariant(lastDealTime) : QVariant(QVariant::DateTime));
     q.bindValue(2, finiteOrZero(closed));
@@ -173,6 +172,18 @@ bool fill_positions_model(QSqlDatabase& db, QAbstractItemModel* main, QAbstractI
     q.exec(QStringLiteral("delete from steps_tmp"));
     q.exec(QStringLiteral(" insert into steps_tmp (steptype_id, d, day_step, eve_step) select * from get_steps "));
 
+    // Both per-position statements are prepared once for all rows.
+    QSqlQuery deals(db);
+    deals.setForwardOnly(true);
+    deals.prepare(QStringLiteral(" select d.id, d.dt, d.direction, d.price, td.part_volume, d.symbol_id,"
+                                 " CAST(d.dt as char(32))  from positions p  join trades t on p.trade_id = t.id "
+                                 " join trade_deal_links td on td.trade_id = t.id "
+                                 " join deals d on d.id = td.deal_id  where p.id = ? and d.is_valid > 0 "
+                                 " order by d.id "));
+    QSqlQuery margin(db);
+    margin.setForwardOnly(true);
+    margin.prepare(QStringLiteral(" execute procedure get_margin (?, ?, ?, ?, ?, ?) "));
+
     double realizedSum = 0.0;
     double missedSum = 0.0;
     const int rows = mainTable->rowCount();
@@ -187,19 +198,14 @@ bool fill_positions_model(QSqlDatabase& db, QAbstractItemModel* main, QAbstractI
         const bool isShort = cell(DirectionColumn).toString().trimmed().toLower() == QLatin1String("short");
         const double closed = accum - cur;
 
-        q.prepare(QStringLiteral(" select d.id, d.dt, d.direction, d.price, td.part_volume, d.symbol_id,"
-                                 " CAST(d.dt as char(32))  from positions p  join trades t on p.trade_id = t.id "
-                                 " join trade_deal_links td on td.trade_id = t.id "
-                                 " join deals d on d.id = td.deal_id  where p.id = ? and d.is_valid > 0 "
-                                 " order by d.id "));
-        q.bindValue(0, id);
-        if (!q.exec()) {
+        deals.bindValue(0, id);
+        if (!deals.exec()) {
             mainTable->setData(mainTable->index(row, ClosedColumn), closed);
             mainTable->setData(mainTable->index(row, RealizedColumn), 0);
             mainTable->setData(mainTable->index(row, MissedColumn), 0);
             continue;
         }
-        const OpenCost open = walkDeals(q, closed);
+        const OpenCost open = walkDeals(deals, closed);
 
         double realized = finiteOrZero(isShort ? open.cost - closeSum : closeSum - open.cost);
         double missed = 0.0;
@@ -211,10 +217,10 @@ bool fill_positions_model(QSqlDatabase& db, QAbstractItemModel* main, QAbstractI
 
         double money = 0.0;
         if (std::abs(realized) > kQuantityEpsilon
-            && convertMoney(q, realized, open.lastDealTime, closed, open.cost, closeSum, open.symbolId, &money))
+            && convertMoney(margin, realized, open.lastDealTime, closed, open.cost, closeSum, open.symbolId, &money))
             realized = finiteOrZero(money);
         if (missed != 0.0
-            && convertMoney(q, missed, open.lastDealTime, closed, open.cost, closeSum, open.symbolId, &money))
+            && convertMoney(margin, missed, open.lastDealTime, closed, open.cost, closeSum, open.symbolId, &money))
             missed = finiteOrZero(money);
 
         realizedSum += realized;

@@ -1,6 +1,7 @@
 #include "requestmatcher.h"
 
 #include "timestamptext.h"
+#include "tradescache.h"
 
 #include <algorithm>
 #include <cmath>
@@ -102,8 +103,5 @@ bool RequestMatcher::passes(const DatabaseGateway::TradeKey& key, const Database
 
 bool RequestMatcher::passes(const DatabaseGateway::TradeRow& row) const
 {
-    DatabaseGateway::TradeKey key;
-    key.closeMoment = pack_moment(row.closeDateTime.date(), row.closeDateTime.time());
-    key.id = row.id;
-    return passes(key, row);
+    return passes(trade_key(row), row);
 }

@@ -218,7 +218,7 @@ bool fill_summary_model_cached(const QMap<DatabaseGateway::TradeKey, DatabaseGat
             }
         }
     }
-    mainTable->setContents(translated_headers(kRowHeaders, int(sizeof kRowHeaders / sizeof *kRowHeaders)), rows);
+    mainTable->setContents(translated_headers(kRowHeaders, header_count(kRowHeaders)), rows);
 
     double quality = 0;
     const double a = winners * winSum;
@@ -227,7 +227,6 @@ bool fill_summary_model_cached(const QMap<DatabaseGateway::TradeKey, DatabaseGat
     const QVariantList total { margin, commission, profit, count, deals, orders, tradeCoefficient(orders, commission),
         tradeCost(orders, commission), quality, percent_pair_text(winners, losers, winners + losers),
         ratio(volume, count), ratio(winSum, winners), ratio(lossSum, losers), sumR, ratio(sumR, count) };
-    totalsTable->setContents(
-        translated_headers(kTotalHeaders, int(sizeof kTotalHeaders / sizeof *kTotalHeaders)), { total });
+    totalsTable->setContents(translated_headers(kTotalHeaders, header_count(kTotalHeaders)), { total });
     return true;
 }

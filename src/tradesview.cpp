@@ -103,13 +103,12 @@ bool fill_trades_model(const QMap<DatabaseGateway::TradeKey, DatabaseGateway::Tr
         ++count;
     }
 
-    mainTable->setContents(translated_headers(kTradeHeaders, int(sizeof kTradeHeaders / sizeof *kTradeHeaders)), rows);
+    mainTable->setContents(translated_headers(kTradeHeaders, header_count(kTradeHeaders)), rows);
     if (totalsTable) {
         const QVariantList total { profit, commission, percent_pair_text(winners, losers, winners + losers), count,
             winners, losers, ratio(winSum, winners), ratio(lossSum, losers), winSum, lossSum, longs, shorts, interval,
             ratio(winInterval, winners), ratio(lossInterval, losers), ratio(volume, count), sumR, ratio(sumR, count) };
-        totalsTable->setContents(
-            translated_headers(kTotalHeaders, int(sizeof kTotalHeaders / sizeof *kTotalHeaders)), { total });
+        totalsTable->setContents(translated_headers(kTotalHeaders, header_count(kTotalHeaders)), { total });
     }
     return true;
 }
