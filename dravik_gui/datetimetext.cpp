@@ -195,3 +195,22 @@ bool DateTimeText::toDateAndTime(const QString& text, QDate* date, QTime* time) 
     *time = moment.time();
     return true;
 }
+
+QString DateTimeText::fromTwelveHour(const QString& moment, bool pm)
+{
+    static const DateTimeText reader(QStringLiteral("MM/dd/yyyy hh:mm:ss"));
+    QDate date;
+    QTime time;
+    if (!reader.toDateAndTime(moment, &date, &time))
+        return QString();
+    int hour = time.hour();
+    if (!pm && hour == 12)
+        hour = 0;
+    else if (pm && hour != 12)
+        hour += 12;
+    const QTime shifted(hour, time.minute(), time.second());
+    if (!shifted.isValid())
+        return QString();
+    return date.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(' ')
+        + shifted.toString(QStringLiteral("hh:mm:ss"));
+}

@@ -29,6 +29,10 @@ public:
     // True when the format is read directly for text of its shape.
     bool isDirect() const { return m_direct; }
 
+    // A twelve-hour "MM/dd/yyyy hh:mm:ss" moment with its AM or PM mark
+    // taken away, written as "dd.MM.yyyy hh:mm:ss"; empty when it does not read.
+    static QString fromTwelveHour(const QString& moment, bool pm);
+
 private:
     struct Field {
         char kind; // 'd', 'M', 'y', 'h', 'm', 's', 'z', or 0 for a literal character

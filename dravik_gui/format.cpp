@@ -234,15 +234,16 @@ statementFormats Format::detectKind(const QString& line, statementFormats curren
     static const QStringList closedTitles { QStringLiteral("Time"), QStringLiteral("Symbol"),
         QStringLiteral("Direction"), QStringLiteral("OpenPrice"), QStringLiteral("ClosePrice"),
         QStringLiteral("Amount"), QStringLiteral("Profit") };
-    const QFileInfo info(m_path);
-    if (hasAll(line, closedTitles) && isDate(info.completeBaseName(), QStringLiteral("MM-dd-yyyy")))
+    if (hasAll(line, closedTitles) && isDate(QFileInfo(m_path).completeBaseName(), QStringLiteral("MM-dd-yyyy")))
         return ClosedPositionList;
     static const QStringList twelveHourTitles { QStringLiteral("Dat"), QStringLiteral("Time"),
         QStringLiteral("Buy/Sell"), QStringLiteral("Long/Short"), QStringLiteral("Ticker"), QStringLiteral("Shares"),
         QStringLiteral("Price"), QStringLiteral("Comm"), QStringLiteral("Amount") };
-    const QString suffix = info.suffix();
-    if (hasAll(line, twelveHourTitles) && (suffix == QLatin1String("csv") || suffix == QLatin1String("CSV")))
-        return EnglishCsvTradeList;
+    if (hasAll(line, twelveHourTitles)) {
+        const QString suffix = QFileInfo(m_path).suffix();
+        if (suffix == QLatin1String("csv") || suffix == QLatin1String("CSV"))
+            return EnglishCsvTradeList;
+    }
     static const QStringList positionTitles { QStringLiteral("Position Type"), QStringLiteral("Position ID"),
         QStringLiteral("Side"), QStringLiteral("Instrument"), QStringLiteral("Amount"), QStringLiteral("Open Price"),
         QStringLiteral("Gross"), QStringLiteral("Open Date"), QStringLiteral("Commission") };
@@ -520,24 +521,8 @@ void Format::doConstructAfterDeterminateFormat(statementFormats gettingFormat, i
             const bool pm = has(half, QStringLiteral("PM"));
             const bool am = !pm && has(half, QStringLiteral("AM"));
             QString moment = parts.join(QLatin1Char(' '));
-            if (am || pm) {
-                QDate date;
-                QTime time;
-                const DateTimeText reader(QStringLiteral("MM/dd/yyyy hh:mm:ss"));
-                QString text;
-                if (reader.toDateAndTime(moment, &date, &time)) {
-                    int hour = time.hour();
-                    if (am && hour == 12)
-                        hour = 0;
-                    else if (pm && hour != 12)
-                        hour += 12;
-                    const QTime shifted(hour, time.minute(), time.second());
-                    if (shifted.isValid())
-                        text = date.toString(QStringLiteral("dd.MM.yyyy "))
-                            + shifted.toString(QStringLiteral("hh:mm:ss"));
-                }
-                moment = text;
-            }
+            if (am || pm)
+                moment = DateTimeText::fromTwelveHour(moment, pm);
             QString row = line;
             if (f.size() > 8) {
                 row = moment;

@@ -109,7 +109,6 @@ struct Parser::Run {
     QMap<QString, Velmora::Forts::Trade> roundTrips;
     FieldSplitter delimiter;
     FieldSplitter blank = FieldSplitter(QRegExp(QStringLiteral("[\\s]")));
-    DateTimeText twelveHourReader = DateTimeText(QStringLiteral("MM/dd/yyyy hh:mm:ss"));
     QString fileDate;
 };
 
@@ -773,22 +772,8 @@ QString Parser::rewriteTwelveHourRow(const QString& line, Run& run) const
     const bool pm = last.contains(QLatin1String("PM"), Qt::CaseInsensitive);
     const bool am = !pm && last.contains(QLatin1String("AM"), Qt::CaseInsensitive);
     QString moment = pieces.join(QLatin1Char(' '));
-    if (am || pm) {
-        QDate date;
-        QTime time;
-        const bool read = run.twelveHourReader.toDateAndTime(moment, &date, &time);
-        int hour = time.hour();
-        if (am && hour == 12)
-            hour = 0;
-        else if (pm && hour != 12)
-            hour += 12;
-        const QTime shifted(hour, time.minute(), time.second());
-        if (read && shifted.isValid())
-            moment = date.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(' ')
-                + shifted.toString(QStringLiteral("hh:mm:ss"));
-        else
-            moment.clear();
-    }
+    if (am || pm)
+        moment = DateTimeText::fromTwelveHour(moment, pm);
     if (g.size() < 9)
         return line;
     QString row = moment;
