@@ -9,16 +9,14 @@
 #include "capturingwriter.h"
 #include "databasegateway.h"
 #include "databasegatewayprivate.h"
+#include "gatewaytestcase.h"
 #include "journalfixture.h"
 #include "journaltesting.h"
 #include "loggermanager.h"
 
-class DatabaseGatewayTest : public QObject
+class DatabaseGatewayTest : public GatewayTestCase
 {
     Q_OBJECT
-
-    LoggerManager* manager = nullptr;
-    CapturingWriter* writer = nullptr;
 
     static DatabaseGateway::ConnectionInfo connectionTo(const QString& folder)
     {
@@ -67,15 +65,12 @@ class DatabaseGatewayTest : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY2(JournalFixture::driverAvailable(), "the QIBASE driver is missing");
-        manager = new LoggerManager;
-        writer = new CapturingWriter;
-        manager->registerWriter(1, QStringLiteral("all"), writer);
+        QVERIFY2(captureLog(), "the QIBASE driver is missing");
     }
 
     void cleanupTestCase()
     {
-        delete manager;
+        releaseLog();
     }
 
     void opensTheJournal()

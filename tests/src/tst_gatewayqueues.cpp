@@ -11,6 +11,7 @@
 #include "capturingwriter.h"
 #include "databasegateway.h"
 #include "databasegatewayprivate.h"
+#include "gatewaytestcase.h"
 #include "journalfixture.h"
 #include "journaltesting.h"
 #include "loggermanager.h"
@@ -67,12 +68,9 @@ QList<DatabaseGateway::OrderRow> orders(int count)
 
 using namespace JournalTesting;
 
-class DatabaseGatewayTest : public QObject
+class DatabaseGatewayTest : public GatewayTestCase
 {
     Q_OBJECT
-
-    LoggerManager* manager = nullptr;
-    CapturingWriter* writer = nullptr;
 
     static DatabaseGatewayPrivate* privateOf(DatabaseGateway& gateway) { return gateway.d; }
 
@@ -95,14 +93,10 @@ class DatabaseGatewayTest : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY2(JournalFixture::driverAvailable(), "the QIBASE driver is missing");
-        qRegisterMetaType<QVector<DatabaseGateway::SymbolInfo>>("QVector<DatabaseGateway::SymbolInfo>");
-        manager = new LoggerManager;
-        writer = new CapturingWriter;
-        manager->registerWriter(1, QStringLiteral("all"), writer);
+        QVERIFY2(captureLog(), "the QIBASE driver is missing");
     }
 
-    void cleanupTestCase() { delete manager; }
+    void cleanupTestCase() { releaseLog(); }
 
     void listsAreMergedUpToTheLimits()
     {

@@ -23,7 +23,8 @@ QDateTime at(int day, int h, int m = 0)
     return QDateTime(QDate(2013, 5, day), QTime(h, m));
 }
 
-using JournalTesting::run;
+using JournalTesting::connectionTo;
+using JournalTesting::insertClosedLongs;
 
 } // namespace
 
@@ -47,31 +48,11 @@ private slots:
         QVERIFY2(fixture.isValid(), qPrintable(fixture.errorString()));
         QSqlDatabase side = fixture.open(QStringLiteral("side"));
         QVERIFY(side.isOpen());
-        QVariant account, traderId, symbol;
-        QVERIFY(run(side, QStringLiteral("insert into accounts (name) values ('ACC') returning id"), {}, &account));
-        QVERIFY(run(side, QStringLiteral("insert into traders (name) values ('tr') returning id"), {}, &traderId));
-        QVERIFY(run(side,
-            QStringLiteral("insert into symbols (name, market_platform, steptype_id, commission_type, commission,"
-                           " broker_commission, use_lot, lot_volume, step, step_modifier, risk, params_source)"
-                           " values ('SYM', 1, 1, 1, 0.5, 0, 0, 1, 1, 1, 0, 1) returning id"),
-            {}, &symbol));
         // Two longs of volume 2 from 100 to 104, one hour each, on two days.
-        const QDateTime closes[] = { at(7, 15), at(6, 11) };
-        for (const QDateTime& close : closes) {
-            QVERIFY(run(side,
-                QStringLiteral("insert into trades (account_id, trader_id, symbol_id, open_dt, open_t, close_dt,"
-                               " close_t, direction, open_price, close_price, volume, point_margin, deals, open_sum,"
-                               " close_sum, open_volume, close_volume, last_dt, last_deal_id)"
-                               " values (?, ?, ?, ?, ?, ?, ?, -1, 100, 104, 2, 8, 2, 0, 0, 0, 0, ?, 0)"),
-                { account, traderId, symbol, close.addSecs(-3600), close.addSecs(-3600).time(), close, close.time(),
-                    close }));
-        }
+        QVERIFY(insertClosedLongs(side, { at(7, 15), at(6, 11) }));
 
         {
-            DatabaseGateway::ConnectionInfo info;
-            info.folder = fixture.folder();
-            info.user = QStringLiteral("SYSDBA");
-            DatabaseGateway gateway(info);
+            DatabaseGateway gateway(connectionTo(fixture.folder()));
             QSignalSpy totals(&gateway, &DatabaseGateway::reqRetTotal);
             QSignalSpy filters(&gateway, &DatabaseGateway::reqRetFilters);
 

@@ -28,6 +28,7 @@ using IdList = QList<qint64>;
 namespace {
 
 using JournalTesting::calculateAll;
+using JournalTesting::connectionTo;
 using JournalTesting::run;
 using ModelTesting::headers;
 using ModelTesting::prefilled;
@@ -109,14 +110,6 @@ class DatabaseGatewayTest : public QObject {
     QMap<QString, qint64> accountIds;
     QMap<QString, qint64> traderIds;
     QMap<QString, qint64> symbolIds;
-
-    static DatabaseGateway::ConnectionInfo connectionTo(const QString& folder)
-    {
-        DatabaseGateway::ConnectionInfo info;
-        info.folder = folder;
-        info.user = QStringLiteral("SYSDBA");
-        return info;
-    }
 
     // One gateway at a time: they share the connection name.
     bool startGateway(const QString& folder)

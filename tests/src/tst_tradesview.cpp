@@ -96,7 +96,8 @@ const QStringList kMainHeaders { "Account", "Strategy", "Ticker", "Date", "OpenT
 const QStringList kTotalHeaders { "Profit", "Comis", "%", "Count", "+Count", "-Count", "Avg+", "Avg-", "+Profit",
     "-Profit", "Long", "Short", "Time", "+AvgT", "-AvgT", "AvgVol", "SumR", "AvgR" };
 
-using JournalTesting::run;
+using JournalTesting::connectionTo;
+using JournalTesting::insertClosedLongs;
 using ModelTesting::headers;
 
 } // namespace
@@ -253,34 +254,11 @@ private slots:
         QVERIFY2(fixture.isValid(), qPrintable(fixture.errorString()));
         QSqlDatabase side = fixture.open(QStringLiteral("side"));
         QVERIFY(side.isOpen());
-        QVariant account, traderId, symbol;
-        QVERIFY(run(side, QStringLiteral("insert into accounts (name) values ('ACC') returning id"), {}, &account));
-        QVERIFY(run(side, QStringLiteral("insert into traders (name) values ('tr') returning id"), {}, &traderId));
-        QVERIFY(run(side,
-            QStringLiteral("insert into symbols (name, market_platform, steptype_id, commission_type, commission,"
-                           " broker_commission, use_lot, lot_volume, step, step_modifier, risk, params_source)"
-                           " values ('SYM', 1, 1, 1, 0.5, 0, 0, 1, 1, 1, 0, 1) returning id"),
-            {}, &symbol));
         QList<qint64> stored;
-        const QDateTime closes[] = { at(7, 15, 0), at(6, 11, 0) };
-        for (const QDateTime& close : closes) {
-            QVariant id;
-            QVERIFY(run(side,
-                QStringLiteral("insert into trades (account_id, trader_id, symbol_id, open_dt, open_t, close_dt,"
-                               " close_t, direction, open_price, close_price, volume, point_margin, deals, open_sum,"
-                               " close_sum, open_volume, close_volume, last_dt, last_deal_id)"
-                               " values (?, ?, ?, ?, ?, ?, ?, -1, 100, 104, 2, 8, 2, 0, 0, 0, 0, ?, 0) returning id"),
-                { account, traderId, symbol, close.addSecs(-3600), close.addSecs(-3600).time(), close, close.time(),
-                    close },
-                &id));
-            stored << id.toLongLong();
-        }
+        QVERIFY(insertClosedLongs(side, { at(7, 15, 0), at(6, 11, 0) }, &stored));
 
         {
-            DatabaseGateway::ConnectionInfo info;
-            info.folder = fixture.folder();
-            info.user = QStringLiteral("SYSDBA");
-            DatabaseGateway gateway(info);
+            DatabaseGateway gateway(connectionTo(fixture.folder()));
             QVERIFY(writer->waitFor(QStringLiteral("Request \"ALL_TRADES\" 2 rows, time:")));
 
             TableModel chart;

@@ -50,6 +50,35 @@ QString text(QSqlDatabase& db, const QString& sql, const QVariantList& values)
     return v.toString();
 }
 
+bool insertClosedLongs(QSqlDatabase& db, const QList<QDateTime>& closes, QList<qint64>* ids)
+{
+    QVariant account, trader, symbol;
+    if (!run(db, QStringLiteral("insert into accounts (name) values ('ACC') returning id"), {}, &account)
+        || !run(db, QStringLiteral("insert into traders (name) values ('tr') returning id"), {}, &trader)
+        || !run(db,
+            QStringLiteral("insert into symbols (name, market_platform, steptype_id, commission_type, commission,"
+                           " broker_commission, use_lot, lot_volume, step, step_modifier, risk, params_source)"
+                           " values ('SYM', 1, 1, 1, 0.5, 0, 0, 1, 1, 1, 0, 1) returning id"),
+            {}, &symbol))
+        return false;
+    QString insert
+        = QStringLiteral("insert into trades (account_id, trader_id, symbol_id, open_dt, open_t, close_dt,"
+                         " close_t, direction, open_price, close_price, volume, point_margin, deals, open_sum,"
+                         " close_sum, open_volume, close_volume, last_dt, last_deal_id)"
+                         " values (?, ?, ?, ?, ?, ?, ?, -1, 100, 104, 2, 8, 2, 0, 0, 0, 0, ?, 0)");
+    if (ids)
+        insert += QLatin1String(" returning id");
+    for (const QDateTime& close : closes) {
+        const QDateTime open = close.addSecs(-3600);
+        QVariant id;
+        if (!run(db, insert, { account, trader, symbol, open, open.time(), close, close.time(), close }, &id))
+            return false;
+        if (ids)
+            *ids << id.toLongLong();
+    }
+    return true;
+}
+
 bool calculateAll(QSqlDatabase& db)
 {
     QList<qint64> ids;

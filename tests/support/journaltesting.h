@@ -1,6 +1,8 @@
 #ifndef JOURNALTESTING_H
 #define JOURNALTESTING_H
 
+#include <QDateTime>
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -20,6 +22,11 @@ qint64 scalar(QSqlDatabase& db, const QString& sql);
 bool run(QSqlDatabase& db, const QString& sql, const QVariantList& values = QVariantList(), QVariant* first = nullptr);
 // The first column of the first row as text; empty when the select fails.
 QString text(QSqlDatabase& db, const QString& sql, const QVariantList& values = QVariantList());
+// An account "ACC", a strategy "tr" and a symbol "SYM" (commission 0.5, step
+// 1), and on them a closed long for each of `closes`: volume 2 from 100 to
+// 104, held for the hour before, margin 8, two deals. `ids` takes the
+// trades' ids in that order.
+bool insertClosedLongs(QSqlDatabase& db, const QList<QDateTime>& closes, QList<qint64>* ids = nullptr);
 // Calculates every deal left to calculate, in the order the worker does.
 bool calculateAll(QSqlDatabase& db);
 // Processes events until `condition` holds; false after `timeoutMs`.
