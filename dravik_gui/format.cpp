@@ -6,18 +6,14 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
+#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QSettings>
 #include <QtCore/QTime>
 
 namespace {
 
 const int SampleLimit = 13;
-
-QString& zerichHostSetting()
-{
-    static QString host = QStringLiteral("zerich.com");
-    return host;
-}
 
 bool has(const QString& line, const QString& text)
 {
@@ -171,12 +167,10 @@ Format::~Format() = default;
 
 QString Format::zerichHost()
 {
-    return zerichHostSetting();
-}
-
-void Format::setZerichHost(const QString& host)
-{
-    zerichHostSetting() = host;
+    const QSettings store(QSettings::IniFormat, QSettings::UserScope,
+        QStringLiteral("Orvane") + QDir::separator() + QStringLiteral("VelmoraTrade"), QStringLiteral("settings"));
+    const QString host = store.value(QStringLiteral("ZerichHost")).toString().trimmed();
+    return host.isEmpty() ? QStringLiteral("zerich.com") : host;
 }
 
 void Format::doConstructor()
@@ -211,8 +205,7 @@ statementFormats Format::detectKind(const QString& line, statementFormats curren
         return SettlementDealTable;
     if (has(line, QStringLiteral("Брокер")) && has(line, QStringLiteral("Промсвязьбанк")))
         return PsbReport;
-    const QString host = zerichHost();
-    if (!host.isEmpty() && has(line, host))
+    if (!m_zerichHost.isEmpty() && has(line, m_zerichHost))
         return ZerichReport;
     if (has(line, QStringLiteral("Инвестиционная компания «ФИНАМ»")))
         return FinamReport;
@@ -261,6 +254,7 @@ void Format::doFirstReadingOfFile(int max_sample_lines)
     }
     if (QFileInfo(m_path).suffix() == QLatin1String("csv"))
         m_format = CsvFile;
+    m_zerichHost = zerichHost();
     connect(&reader, SIGNAL(FormatFound(statementFormats)), this, SLOT(setFoundFormat(statementFormats)),
         Qt::DirectConnection);
     if (reader.getFileFormat() == FileReader::HtmlFile && m_account.isEmpty() && reader.getHtmlParser())

@@ -63,9 +63,10 @@ public:
     // True when the last pass could not open the file.
     bool isUnreadable() const { return m_unreadable; }
 
-    // Host name of the broker web site that marks a Zerich report.
+    // Host name of the broker web site that marks a Zerich report: the
+    // "ZerichHost" entry of the program's settings store, else zerich.com.
+    // Each first reading of a file reads it once.
     static QString zerichHost();
-    static void setZerichHost(const QString& host);
 
 signals:
     void formatInitialized();
@@ -92,6 +93,7 @@ private:
     QString m_dateTimeFormat;
     QString m_path;
     QString m_account;
+    QString m_zerichHost;
     QRegExp m_delimiter;
     QMap<Parameters, QString> m_roleTexts;
     statementFormats m_format;

@@ -7,6 +7,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTextCodec>
 #include <QtTest/QSignalSpy>
@@ -97,6 +98,8 @@ private slots:
     void analysisThenRun();
     void kindDetection_data();
     void kindDetection();
+    void zerichHostSetting_data();
+    void zerichHostSetting();
     void layoutEdges_data();
     void layoutEdges();
     void pairsMayPassTheLimitByOne();
@@ -392,6 +395,52 @@ void TestFormat::kindDetection()
     QCOMPARE(format.getLinesInFile(), quint64(text.count(QLatin1Char('\n'))));
     if (kind == ClosedPositionList)
         QCOMPARE(format.getDatetimeFormat(Date), QStringLiteral("MM-dd-yyyy"));
+}
+
+void TestFormat::zerichHostSetting_data()
+{
+    // The host as the settings store holds it (null: no entry), the report
+    // text and the kind found.
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("kind");
+    const QString header = QStringLiteral("ЗАО \"ЦЕРИХ Кэпитал Менеджмент\" www.%1\n");
+    QTest::newRow("no entry: zerich.com") << QString() << header.arg("zerich.com") << 15;
+    QTest::newRow("no entry: another host") << QString() << header.arg("zerich.ru") << 0;
+    QTest::newRow("another host: found") << "zerich.ru" << header.arg("zerich.ru") << 15;
+    QTest::newRow("another host: zerich.com alone is not") << "zerich.ru" << header.arg("zerich.com") << 0;
+    QTest::newRow("another host in capitals") << "Broker.Example" << header.arg("BROKER.example") << 15;
+    QTest::newRow("empty entry: zerich.com") << "" << header.arg("zerich.com") << 15;
+    QTest::newRow("blank entry: zerich.com") << "  " << header.arg("zerich.com") << 15;
+    QTest::newRow("blank entry: nothing else") << "  " << QStringLiteral("Сделки за день\n") << 0;
+}
+
+void TestFormat::zerichHostSetting()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, text);
+    QFETCH(int, kind);
+    // The program's settings file; only ever written in the test sandbox.
+    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (config.isEmpty())
+        QSKIP("needs its own XDG_CONFIG_HOME");
+    QSettings store(config + QStringLiteral("/Orvane/VelmoraTrade/settings.ini"), QSettings::IniFormat);
+    if (stored.isNull())
+        store.remove(QStringLiteral("ZerichHost"));
+    else
+        store.setValue(QStringLiteral("ZerichHost"), stored);
+    store.sync();
+    QCOMPARE(store.status(), QSettings::NoError);
+    QCOMPARE(Format::zerichHost(), stored.trimmed().isEmpty() ? QStringLiteral("zerich.com") : stored);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("report.txt"));
+    QVERIFY(writeFile(path, cp1251(QStringLiteral("Отчет брокера\n") + text)));
+    Format format(path);
+    format.doConstructor();
+    store.remove(QStringLiteral("ZerichHost"));
+    QCOMPARE(int(format.getFormat()), kind);
 }
 
 void TestFormat::layoutEdges_data()
