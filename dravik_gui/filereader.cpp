@@ -121,6 +121,9 @@ FileReader::FileReader(QString path, QObject* parent)
     , m_utf8(false)
     , m_firstLine(true)
     , m_codec(nullptr)
+    , m_inMemory(false)
+    , m_memoryOpen(false)
+    , m_contentPos(0)
 {
     const QFileInfo info(path);
     if (!info.exists())
@@ -128,6 +131,23 @@ FileReader::FileReader(QString path, QObject* parent)
     m_fileKind = findFormat(info.suffix());
     if (m_fileKind != NoFile)
         m_opened = open(path);
+}
+
+FileReader::FileReader(QString path, const QByteArray& content, QObject* parent)
+    : FileReader(QString(), parent)
+{
+    m_inMemory = true;
+    m_fileKind = findFormat(QFileInfo(path).suffix());
+    if (m_fileKind != TextFile)
+        return;
+    m_content = content;
+    m_memoryOpen = true;
+    m_opened = true;
+    const bool bom = content.startsWith(QByteArray(utf8Bom, 3));
+    Utf8Check check;
+    if (!bom)
+        check.feed(reinterpret_cast<const unsigned char*>(content.constData()), content.size());
+    useEncoding(bom, check.valid() && check.nonAscii());
 }
 
 FileReader::~FileReader()
@@ -217,7 +237,7 @@ void FileReader::detectEncoding()
     // UTF-8 when the file starts with a byte order mark or is valid UTF-8
     // holding non-ASCII bytes; Windows-1251 otherwise.
     const QByteArray head = m_file->peek(3);
-    bool bom = head == QByteArray(utf8Bom, 3);
+    const bool bom = head == QByteArray(utf8Bom, 3);
     Utf8Check check;
     if (!bom) {
         QByteArray chunk;
@@ -230,7 +250,12 @@ void FileReader::detectEncoding()
         }
         m_file->seek(0);
     }
-    m_utf8 = bom || (check.valid() && check.nonAscii());
+    useEncoding(bom, check.valid() && check.nonAscii());
+}
+
+void FileReader::useEncoding(bool bom, bool utf8)
+{
+    m_utf8 = bom || utf8;
     m_codec = m_utf8 ? utf8Codec() : cp1251Codec();
     m_firstLine = true;
 }
@@ -314,6 +339,8 @@ void FileReader::debug(QString text)
 
 QString FileReader::readTxtLine()
 {
+    if (m_inMemory)
+        return readMemoryLine();
     if (!m_file || !m_file->isOpen())
         return QString();
     if (m_lineBuffer.size() != MaxLineBytes + 1)
@@ -331,7 +358,30 @@ QString FileReader::readTxtLine()
                 break;
         }
     }
-    int length = static_cast<int>(n);
+    return decodeTxtLine(data, static_cast<int>(n));
+}
+
+QString FileReader::readMemoryLine()
+{
+    if (!m_memoryOpen || m_contentPos >= m_content.size())
+        return QString();
+    const char* start = m_content.constData() + m_contentPos;
+    const int left = m_content.size() - m_contentPos;
+    const int window = qMin(left, int(MaxLineBytes));
+    const char* feed = static_cast<const char*>(memchr(start, '\n', static_cast<size_t>(window)));
+    const int length = feed ? int(feed - start) + 1 : window;
+    m_contentPos += length;
+    if (!feed && length == MaxLineBytes) {
+        // Too long: drop the rest of this line.
+        const char* rest = static_cast<const char*>(memchr(start + length, '\n', static_cast<size_t>(left - length)));
+        m_contentPos = rest ? int(rest - m_content.constData()) + 1 : m_content.size();
+    }
+    return decodeTxtLine(start, length);
+}
+
+// One raw line as handed out: cut at a NUL byte, without the byte order mark.
+QString FileReader::decodeTxtLine(const char* data, int length)
+{
     const void* nul = memchr(data, '\0', static_cast<size_t>(length));
     if (nul)
         length = static_cast<int>(static_cast<const char*>(nul) - data);
@@ -372,6 +422,8 @@ QString FileReader::readXmlLine()
 
 bool FileReader::atTxtEnd()
 {
+    if (m_inMemory)
+        return !m_memoryOpen || m_contentPos >= m_content.size();
     return !m_file || !m_file->isOpen() || m_file->atEnd();
 }
 
@@ -397,6 +449,7 @@ bool FileReader::atXmlEnd()
 
 void FileReader::closeTxt()
 {
+    m_memoryOpen = false;
     if (m_file)
         m_file->close();
 }

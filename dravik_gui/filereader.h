@@ -16,7 +16,8 @@ class RtfReader;
 class XmlReader;
 
 // One pass over one report file as a sequence of text lines. The back end
-// is chosen by the file name's suffix.
+// is chosen by the file name's suffix. A text report may also be read from
+// its bytes in memory, with the same lines as from the file.
 class DRAVIK_EXPORT FileReader : public QObject {
     Q_OBJECT
 public:
@@ -27,6 +28,9 @@ public:
     static constexpr int MaxLineBytes = 1 << 20;
 
     explicit FileReader(QString path, QObject* parent = nullptr);
+    // Reads the bytes as the text file at path would be read; path is not
+    // opened, its suffix only picks the back end (other kinds do not open).
+    FileReader(QString path, const QByteArray& content, QObject* parent = nullptr);
     ~FileReader() override;
 
     bool opened();
@@ -67,6 +71,9 @@ private:
     void closeRtf();
     void closeXml();
     void detectEncoding();
+    void useEncoding(bool bom, bool utf8);
+    QString decodeTxtLine(const char* data, int length);
+    QString readMemoryLine();
 
     int m_fileKind;
     statementFormats m_foundFormat;
@@ -83,6 +90,12 @@ private:
     bool m_firstLine;
     QByteArray m_lineBuffer;
     QTextCodec* m_codec;
+
+    // The text read from memory instead of m_file.
+    bool m_inMemory;
+    bool m_memoryOpen;
+    QByteArray m_content;
+    int m_contentPos;
 };
 
 #endif // FILEREADER_H

@@ -7,6 +7,9 @@
 #include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 QStringList readAll(FileReader& reader)
@@ -21,6 +24,18 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A reader of the file written with the bytes and one of the same bytes in
+// memory; both must give the same lines.
+std::vector<std::unique_ptr<FileReader>> readersOf(const QString& path, const QByteArray& bytes)
+{
+    std::vector<std::unique_ptr<FileReader>> readers;
+    if (!writeFile(path, bytes))
+        return readers;
+    readers.emplace_back(new FileReader(path));
+    readers.emplace_back(new FileReader(path, bytes));
+    return readers;
 }
 
 QString cp1251(const QByteArray& bytes)
@@ -42,11 +57,13 @@ private slots:
     void initTestCase();
     void suffixes_data();
     void suffixes();
+    void memoryLeavesTheFileAlone();
     void missingFile();
     void encodings_data();
     void encodings();
     void lineEnds_data();
     void lineEnds();
+    void overlongLine_data();
     void overlongLine();
     void closeEndsTheSource();
     void noReportKindFromText();
@@ -92,21 +109,35 @@ void TestFileReader::suffixes()
     QFETCH(QString, fileName);
     QFETCH(int, kind);
     QFETCH(bool, opened);
-    const QString path = m_dir.filePath(fileName);
-    QVERIFY(writeFile(path, "06.05.2013;SBER\n"));
-    FileReader reader(path);
-    QCOMPARE(reader.getFileFormat(), kind);
-    QCOMPARE(reader.opened(), opened);
-    QCOMPARE(reader.atEnd(), !opened);
-    QCOMPARE(reader.getHtmlParser() == nullptr, true);
-    if (opened) {
-        QCOMPARE(reader.readLine(), QStringLiteral("06.05.2013;SBER\n"));
-    } else {
-        QVERIFY(reader.readLine().isNull());
-        reader.close();
-        QVERIFY(reader.atEnd());
+    const auto readers = readersOf(m_dir.filePath(fileName), "06.05.2013;SBER\n");
+    QCOMPARE(int(readers.size()), 2);
+    for (const auto& reader : readers) {
+        QCOMPARE(reader->getFileFormat(), kind);
+        QCOMPARE(reader->opened(), opened);
+        QCOMPARE(reader->atEnd(), !opened);
+        QCOMPARE(reader->getHtmlParser() == nullptr, true);
+        if (opened) {
+            QCOMPARE(reader->readLine(), QStringLiteral("06.05.2013;SBER\n"));
+            QVERIFY(reader->atEnd());
+        } else {
+            QVERIFY(reader->readLine().isNull());
+            reader->close();
+            QVERIFY(reader->atEnd());
+        }
+        QCOMPARE(reader->findFormat(QFileInfo(fileName).suffix()), kind);
     }
-    QCOMPARE(reader.findFormat(QFileInfo(fileName).suffix()), kind);
+}
+
+void TestFileReader::memoryLeavesTheFileAlone()
+{
+    // The path only names the report: neither read nor needed.
+    const QString path = m_dir.filePath(QStringLiteral("named.txt"));
+    QVERIFY(writeFile(path, "from the file\n"));
+    FileReader named(path, "from memory\n");
+    QCOMPARE(readAll(named), QStringList(QStringLiteral("from memory\n")));
+    FileReader absent(m_dir.filePath(QStringLiteral("absent/named.csv")), "a;b\nc;d");
+    QVERIFY(absent.opened());
+    QCOMPARE(readAll(absent), QStringList({ "a;b\n", "c;d" }));
 }
 
 void TestFileReader::missingFile()
@@ -154,12 +185,13 @@ void TestFileReader::encodings()
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, lines);
     QFETCH(bool, utf8);
-    const QString path = m_dir.filePath(QStringLiteral("enc.txt"));
-    QVERIFY(writeFile(path, bytes));
-    FileReader reader(path);
-    QVERIFY(reader.opened());
-    QCOMPARE(reader.isUtf8(), utf8);
-    QCOMPARE(readAll(reader), lines);
+    const auto readers = readersOf(m_dir.filePath(QStringLiteral("enc.txt")), bytes);
+    QCOMPARE(int(readers.size()), 2);
+    for (const auto& reader : readers) {
+        QVERIFY(reader->opened());
+        QCOMPARE(reader->isUtf8(), utf8);
+        QCOMPARE(readAll(*reader), lines);
+    }
 }
 
 void TestFileReader::lineEnds_data()
@@ -178,35 +210,51 @@ void TestFileReader::lineEnds()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, lines);
-    const QString path = m_dir.filePath(QStringLiteral("ends.csv"));
-    QVERIFY(writeFile(path, bytes));
-    FileReader reader(path);
-    QCOMPARE(readAll(reader), lines);
+    const auto readers = readersOf(m_dir.filePath(QStringLiteral("ends.csv")), bytes);
+    QCOMPARE(int(readers.size()), 2);
+    for (const auto& reader : readers)
+        QCOMPARE(readAll(*reader), lines);
+}
+
+void TestFileReader::overlongLine_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<QStringList>("rest");
+    const int max = FileReader::MaxLineBytes;
+    QTest::newRow("longer, then a line") << max + 5000 << QByteArray("\nnext\n") << QStringList("next\n");
+    QTest::newRow("longer, at the end") << max + 1 << QByteArray() << QStringList();
+    QTest::newRow("one byte too long") << max + 1 << QByteArray("\nnext") << QStringList("next");
+    QTest::newRow("just its line feed over") << max << QByteArray("\nnext") << QStringList("next");
+    QTest::newRow("the longest, at the end") << max << QByteArray() << QStringList();
 }
 
 void TestFileReader::overlongLine()
 {
-    const QString path = m_dir.filePath(QStringLiteral("long.txt"));
-    QByteArray bytes(FileReader::MaxLineBytes + 5000, 'x');
-    bytes += "\nnext\n";
-    QVERIFY(writeFile(path, bytes));
-    FileReader reader(path);
-    const QStringList lines = readAll(reader);
-    QCOMPARE(lines.size(), 2);
-    QCOMPARE(lines.at(0).size(), FileReader::MaxLineBytes);
-    QCOMPARE(lines.at(1), QStringLiteral("next\n"));
+    QFETCH(int, length);
+    QFETCH(QByteArray, after);
+    QFETCH(QStringList, rest);
+    const auto readers = readersOf(m_dir.filePath(QStringLiteral("long.txt")), QByteArray(length, 'x') + after);
+    QCOMPARE(int(readers.size()), 2);
+    for (const auto& reader : readers) {
+        const QStringList lines = readAll(*reader);
+        QCOMPARE(lines.size(), 1 + rest.size());
+        QCOMPARE(lines.at(0), QString(FileReader::MaxLineBytes, QLatin1Char('x')));
+        QCOMPARE(lines.mid(1), rest);
+    }
 }
 
 void TestFileReader::closeEndsTheSource()
 {
-    const QString path = m_dir.filePath(QStringLiteral("close.txt"));
-    QVERIFY(writeFile(path, "a\nb\n"));
-    FileReader reader(path);
-    QCOMPARE(reader.readLine(), QStringLiteral("a\n"));
-    reader.close();
-    QVERIFY(reader.opened());
-    QVERIFY(reader.atEnd());
-    QVERIFY(reader.readLine().isEmpty());
+    const auto readers = readersOf(m_dir.filePath(QStringLiteral("close.txt")), "a\nb\n");
+    QCOMPARE(int(readers.size()), 2);
+    for (const auto& reader : readers) {
+        QCOMPARE(reader->readLine(), QStringLiteral("a\n"));
+        reader->close();
+        QVERIFY(reader->opened());
+        QVERIFY(reader->atEnd());
+        QVERIFY(reader->readLine().isEmpty());
+    }
 }
 
 void TestFileReader::noReportKindFromText()
