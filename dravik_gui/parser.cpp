@@ -11,6 +11,7 @@
 
 #include <climits>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -119,6 +120,7 @@ Parser::Parser(QString path, QObject* parent)
     , m_tradesRead(0)
     , m_crc(0)
     , m_contentSet(false)
+    , m_bytesSet(false)
     , m_skipChecks(false)
     , m_dateFromFileName(false)
     , m_firstDealAnnounced(false)
@@ -131,6 +133,13 @@ Parser::Parser(QString path, QObject* parent)
     , m_fileKeyCached(false)
 {
     syncReaders();
+}
+
+Parser::Parser(QString path, QByteArray content, QObject* parent)
+    : Parser(path, parent)
+{
+    m_bytes = content;
+    m_bytesSet = true;
 }
 
 Parser::~Parser() = default;
@@ -651,9 +660,12 @@ void Parser::start()
         emit sgnlStop();
         return;
     }
-    FileReader reader(m_path);
-    if (!reader.opened())
-        return;
+    std::unique_ptr<FileReader> reader;
+    if (!m_contentSet) {
+        reader.reset(m_bytesSet ? new FileReader(m_path, m_bytes) : new FileReader(m_path));
+        if (!reader->opened())
+            return;
+    }
 
     m_running = true;
     m_tradesRead = 0;
@@ -668,10 +680,14 @@ void Parser::start()
         run.fileDate = DateTimeText(format).toDate(base).toString(QStringLiteral("dd.MM.yyyy;"));
     }
 
-    while (!reader.atEnd())
-        handleLine(reader.readLine().trimmed(), run);
-
-    reader.close();
+    if (reader) {
+        while (!reader->atEnd())
+            handleLine(reader->readLine().trimmed(), run);
+        reader->close();
+    } else {
+        for (const QString& line : qAsConst(m_content))
+            handleLine(line.trimmed(), run);
+    }
     m_running = false;
     m_runFinished = true;
     emit sgnlStop();

@@ -5,6 +5,7 @@
 #include "dravik_global.h"
 #include "parsertypes.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QDate>
 #include <QtCore/QHash>
 #include <QtCore/QMap>
@@ -40,6 +41,9 @@ public:
     };
 
     explicit Parser(QString path, QObject* parent = nullptr);
+    // Imports the report's bytes, read as the file at path would be; the
+    // file itself is not opened. The path still names the report.
+    Parser(QString path, QByteArray content, QObject* parent = nullptr);
     ~Parser() override;
 
     // Format settings.
@@ -65,6 +69,7 @@ public:
     void setLinesInFile(quint64 lines);
     void setFormat(statementFormats kind);
     void setParamCount(int count);
+    // Lines to import instead of the report's own; an empty list changes nothing.
     void setContent(QStringList lines);
     void setCRC(quint64 crc);
     quint64 getCRC();
@@ -133,10 +138,12 @@ private:
     QString m_sellWord;
     QStringList m_skipLines;
     QStringList m_content;
+    QByteArray m_bytes;
     quint64 m_linesInFile;
     quint64 m_tradesRead;
     quint64 m_crc;
     bool m_contentSet;
+    bool m_bytesSet;
     bool m_skipChecks;
     bool m_dateFromFileName;
     bool m_firstDealAnnounced;

@@ -1,4 +1,5 @@
 // The import run over whole report files.
+#include "filereader.h"
 #include "importcase.h"
 #include "importclock.h"
 #include "parser.h"
@@ -7,6 +8,8 @@
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -50,6 +53,21 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QCOMPARE(file.write(bytes), qint64(bytes.size()));
 }
 
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList linesOf(const QString& path)
+{
+    FileReader reader(path);
+    QStringList lines;
+    while (!reader.atEnd())
+        lines << reader.readLine();
+    return lines;
+}
+
 void setUpPlain(Parser* parser, quint64 lines)
 {
     QMap<int, Parameters> roles { { 0, Date }, { 1, Time }, { 2, Ticker }, { 3, Operation }, { 4, Price },
@@ -73,6 +91,8 @@ private slots:
     void reportCases();
     void unopenableReport_data();
     void unopenableReport();
+    void contentGivenIsImported_data();
+    void contentGivenIsImported();
     void secondRunEmitsNothingNew();
     void progress_data();
     void progress();
@@ -94,20 +114,32 @@ void TestImportRun::cleanup()
 
 void TestImportRun::reportCases_data()
 {
+    // Each report read from its file, from its bytes and from its lines.
     QTest::addColumn<QString>("name");
-    for (const QString& name : ImportCase::names())
-        QTest::newRow(qPrintable(name)) << name;
+    QTest::addColumn<QString>("source");
+    for (const QString& name : ImportCase::names()) {
+        for (const char* source : { "file", "bytes", "lines" })
+            QTest::newRow(qPrintable(name + QLatin1Char(' ') + QLatin1String(source))) << name << source;
+    }
 }
 
 void TestImportRun::reportCases()
 {
     QFETCH(QString, name);
+    QFETCH(QString, source);
     ImportCase importCase(name);
     QString error;
     QVERIFY2(importCase.load(&error), qPrintable(error));
     ImportClock::setFixed(importCase.clock());
 
-    Parser parser(importCase.reportPath());
+    std::unique_ptr<Parser> made;
+    if (source == QLatin1String("bytes"))
+        made.reset(new Parser(importCase.reportPath(), readFile(importCase.reportPath())));
+    else
+        made.reset(new Parser(importCase.reportPath()));
+    Parser& parser = *made;
+    if (source == QLatin1String("lines"))
+        parser.setContent(linesOf(importCase.reportPath()));
     const int necessary = importCase.configure(&parser);
     if (importCase.expectedNecessary() >= 0)
         QCOMPARE(necessary, importCase.expectedNecessary());
@@ -178,6 +210,68 @@ void TestImportRun::unopenableReport()
     parser.start();
     QCOMPARE(log.signalCount(), 0);
     QCOMPARE(parser.getTradesRead(), quint64(0));
+
+    // Nor do the bytes of such a report.
+    if (make == QLatin1String("file")) {
+        Parser fromMemory(path, readFile(path));
+        setUpPlain(&fromMemory, 1);
+        RunLog memoryLog;
+        memoryLog.attach(&fromMemory);
+        fromMemory.start();
+        QCOMPARE(memoryLog.signalCount(), 0);
+    }
+}
+
+void TestImportRun::contentGivenIsImported_data()
+{
+    // What the file holds, the bytes and lines the parser is given (null:
+    // none), and the tickers imported.
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("tickers");
+    const QByteArray fileRow("06.05.2013;10:00:00;FILE;Buy;100;1\n");
+    const QByteArray byteRows("06.05.2013;10:00:00;BYTES;Buy;100;1\r\n06.05.2013;10:01:00;MORE;Sell;101;2");
+    const QStringList lineRows { "06.05.2013;10:00:00;LINES;Buy;100;1\n", "  \n",
+        " 06.05.2013;10:02:00;TRIMMED;Sell;99;3 \r\n" };
+    QTest::newRow("the file") << fileRow << QByteArray() << QStringList() << QStringList("FILE");
+    QTest::newRow("bytes") << fileRow << byteRows << QStringList() << QStringList({ "BYTES", "MORE" });
+    QTest::newRow("bytes without a file") << QByteArray() << byteRows << QStringList()
+                                          << QStringList({ "BYTES", "MORE" });
+    QTest::newRow("empty bytes") << fileRow << QByteArray("") << QStringList() << QStringList();
+    QTest::newRow("Windows-1251 bytes") << QByteArray() << QByteArray("06.05.2013;10:00:00;\xD1\xC1\xC5\xD0;Buy;1;1")
+                                        << QStringList() << QStringList(QStringLiteral("СБЕР"));
+    QTest::newRow("lines") << fileRow << QByteArray() << lineRows << QStringList({ "LINES", "TRIMMED" });
+    QTest::newRow("lines before bytes") << fileRow << byteRows << lineRows << QStringList({ "LINES", "TRIMMED" });
+    QTest::newRow("no lines keep the file") << fileRow << QByteArray() << QStringList() << QStringList("FILE");
+}
+
+void TestImportRun::contentGivenIsImported()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, tickers);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("given.txt"));
+    if (!file.isNull())
+        writeFile(path, file);
+    std::unique_ptr<Parser> parser(bytes.isNull() ? new Parser(path) : new Parser(path, bytes));
+    setUpPlain(parser.get(), 3);
+    parser->setContent(lines);
+    RunLog log;
+    log.attach(parser.get());
+    parser->start();
+    QStringList got;
+    for (const Parser::Trade& t : qAsConst(log.trades))
+        got << t.ticker;
+    QCOMPARE(got, tickers);
+    QCOMPARE(log.stops, 1);
+    // The generated numbers name the report by its path, whatever the source.
+    if (!log.trades.isEmpty()) {
+        const Parser::Trade& first = log.trades.first();
+        QCOMPARE(first.orderNum, parser->getHashForDealNum(ImportCase::generatedKey(first, path)) * 10000);
+    }
 }
 
 void TestImportRun::secondRunEmitsNothingNew()
