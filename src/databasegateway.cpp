@@ -212,6 +212,7 @@ bool DatabaseGateway::runPass()
         const int orderCount = pendingRows(d->orderQueue);
         if (deals.isEmpty() && !d->orderQueue.isEmpty())
             orders = d->orderQueue.takeFirst();
+        d->rowsInFlight = deals.size() + orders.size();
         for (const L4IPackage& p : qAsConst(d->l4iQueue))
             dealCount += p.deals.size();
         if (deals.isEmpty() && orders.isEmpty() && !d->l4iQueue.isEmpty()) {
@@ -229,6 +230,7 @@ bool DatabaseGateway::runPass()
             d->dealQueue.prepend(deals);
         if (packageTaken)
             d->l4iQueue.prepend(package);
+        d->rowsInFlight = 0;
         return false;
     }
 
@@ -279,46 +281,116 @@ bool DatabaseGateway::runPass()
 
     if (d->calcEnabled && !d->cancel && d->dirty) {
         d->dbMutex.lock();
-        calculateStep();
+        const bool calculated = calculateStep();
         d->dbMutex.unlock();
-        return true;
+        return calculated;
     }
     return false;
 }
 
 void DatabaseGateway::putBack(int result, const QList<DealRow>& batch)
 {
-    if (result < 0 || result >= batch.size())
-        return;
-    QMutexLocker locker(&d->queueMutex);
-    d->dealQueue.prepend(result == 0 ? batch : batch.mid(result));
+    // The rows handled carry the caller's tickets in hand-over order, so
+    // the last ticket among them stands for every row handed over before it.
+    quint64 ticket = 0;
+    for (int i = 0; i < result && i < batch.size(); ++i)
+        ticket = qMax(ticket, batch.at(i).ticket);
+    {
+        QMutexLocker locker(&d->queueMutex);
+        if (result >= 0 && result < batch.size())
+            d->dealQueue.prepend(result == 0 ? batch : batch.mid(result));
+        writeAttempted(result);
+    }
+    if (ticket > 0)
+        emit onDealsCommitted(ticket);
 }
 
 void DatabaseGateway::putBack(int result, const QList<OrderRow>& batch)
 {
-    if (result < 0 || result >= batch.size())
-        return;
     QMutexLocker locker(&d->queueMutex);
-    d->orderQueue.prepend(result == 0 ? batch : batch.mid(result));
+    if (result >= 0 && result < batch.size())
+        d->orderQueue.prepend(result == 0 ? batch : batch.mid(result));
+    writeAttempted(result);
+}
+
+void DatabaseGateway::writeAttempted(int result)
+{
+    d->rowsInFlight = 0;
+    ++d->writeAttempts;
+    d->lastWriteKept = result == 0;
+    d->writtenCond.wakeAll();
+}
+
+bool DatabaseGateway::waitForWrites(int patienceMs)
+{
+    // A calculation under way gives the connection back; the worker is
+    // woken rather than left to its idle wait.
+    d->cancel = true;
+    QElapsedTimer sinceProgress;
+    sinceProgress.start();
+    QMutexLocker locker(&d->queueMutex);
+    const int attemptsBefore = d->writeAttempts;
+    int left = -1;
+    for (;;) {
+        const int pending = pendingRows(d->dealQueue) + pendingRows(d->orderQueue) + d->rowsInFlight;
+        if (pending == 0)
+            return true;
+        // The journal refused a try made while we waited: no point in waiting on.
+        if (d->writeAttempts != attemptsBefore && d->lastWriteKept && d->rowsInFlight == 0)
+            return false;
+        if (!isRunning())
+            return false;
+        if (pending != left) {
+            left = pending;
+            sinceProgress.restart();
+        } else if (sinceProgress.elapsed() > patienceMs) {
+            return false;
+        }
+        d->requestCond.wakeAll();
+        d->writtenCond.wait(&d->queueMutex, 50);
+    }
+}
+
+void DatabaseGateway::statementOutcome(const QString& tag, const QString& failure)
+{
+    int& failures = d->statementFailures[tag];
+    if (!failure.isEmpty()) {
+        if (failures == 0)
+            LogStream(5, dbLog.categories()) << "[" + tag + "] " + failure;
+        ++failures;
+        return;
+    }
+    if (failures > 1)
+        LogStream(2, dbLog.categories()) << "[" + tag + "] works again after" << failures << "failed tries";
+    d->statementFailures.remove(tag);
+}
+
+void DatabaseGateway::reportOutages()
+{
+    for (auto it = d->statementFailures.cbegin(); it != d->statementFailures.cend(); ++it) {
+        if (it.value() > 0)
+            LogStream(5, dbLog.categories()) << "[" + it.key() + "] still failing after" << it.value() << "tries";
+    }
 }
 
 namespace {
 
 // One batch in one transaction. A row whose statement fails is logged and set
 // aside, and the batch is written again without it, so that one bad row loses
-// nothing else; a failure of the connection itself keeps the whole batch.
+// nothing else; a failure of the connection, the transaction or the statement
+// itself keeps the whole batch, with the reason in `outage`.
 // `bind` executes one row: 1 stored, 0 refused by the procedure, -1 failed.
-// Returns the number of leading rows handled, 0 to keep the batch, -1 on failure.
+// Returns the number of leading rows handled, 0 to keep the batch.
 template <typename Row, typename Bind, typename Describe>
 int writeBatch(QSqlDatabase& db, const QStringList& log, const QString& tag, const QString& sql,
                const QList<Row>& batch, const std::atomic<bool>& cancel, const char* noun, Bind bind,
-               Describe describe, int* writtenOut, int* refusedOut)
+               Describe describe, int* writtenOut, int* refusedOut, QString* outage)
 {
     QSet<int> setAside;
     for (;;) {
         if (!db.transaction()) {
-            LogStream(5, log) << "[" + tag + "] can't start transaction";
-            return -1;
+            *outage = QStringLiteral("can't start transaction: ") + db.lastError().text();
+            return 0;
         }
         int handled = 0;
         int written = 0;
@@ -347,19 +419,19 @@ int writeBatch(QSqlDatabase& db, const QStringList& log, const QString& tag, con
             }
         }
         if (failedRow != -1) {
-            LogStream(5, log) << "[" + tag + "] exec failed: " + error;
             if (!db.rollback())
                 LogStream(5, log) << "[" + tag + "] can't rollback transaction";
-            if (failedRow < 0)
-                return -1;
-            if (!connectionAnswers(db))
+            if (failedRow < 0 || !connectionAnswers(db)) {
+                *outage = QStringLiteral("exec failed: ") + error;
                 return 0;
+            }
+            LogStream(5, log) << "[" + tag + "] exec failed: " + error;
             LogStream(5, log).nospace() << "[" + tag + "] " << noun << " set aside: " << describe(batch.at(failedRow));
             setAside.insert(failedRow);
             continue;
         }
         if (!db.commit()) {
-            LogStream(5, log) << "[" + tag + "] can't commit transaction";
+            *outage = QStringLiteral("can't commit transaction: ") + db.lastError().text();
             db.rollback();
             return 0;
         }
@@ -396,9 +468,12 @@ int DatabaseGateway::writeOrders(const QList<OrderRow>& batch)
     };
     int written = 0;
     int refused = 0;
-    const int r = writeBatch(d->db, dbLog.categories(), QStringLiteral("insert_orders_by_tr"),
+    QString outage;
+    const QString tag = QStringLiteral("insert_orders_by_tr");
+    const int r = writeBatch(d->db, dbLog.categories(), tag,
                              QStringLiteral("EXECUTE PROCEDURE INSERT_ORDER (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"), batch,
-                             d->cancel, "order", bind, describe, &written, &refused);
+                             d->cancel, "order", bind, describe, &written, &refused, &outage);
+    statementOutcome(tag, outage);
     if (r > 0)
         LogStream(2, dbLog.categories()) << "Inserted " << written << "orders";
     return r;
@@ -437,9 +512,12 @@ int DatabaseGateway::writeDeals(const QList<DealRow>& batch, QSet<QString>* newN
     newNames->clear();
     int written = 0;
     int refused = 0;
-    const int r = writeBatch(d->db, dbLog.categories(), QStringLiteral("insert_deals_by_tr"),
+    QString outage;
+    const QString tag = QStringLiteral("insert_deals_by_tr");
+    const int r = writeBatch(d->db, dbLog.categories(), tag,
                              QStringLiteral("EXECUTE PROCEDURE INSERT_DEAL (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "),
-                             batch, d->cancel, "deal", bind, describe, &written, &refused);
+                             batch, d->cancel, "deal", bind, describe, &written, &refused, &outage);
+    statementOutcome(tag, outage);
     if (r > 0) {
         LogStream(2, dbLog.categories()) << "Inserted " << written << "deals";
         if (refused > 0)
@@ -650,12 +728,14 @@ int DatabaseGateway::writeL4IPackage(const L4IPackage& package, QSet<QString>* n
     return handled;
 }
 
-void DatabaseGateway::calculateStep()
+bool DatabaseGateway::calculateStep()
 {
     QElapsedTimer clock;
     clock.start();
     if (!workerConnectionUsable())
-        return;
+        return false;
+    const QString readTag = QStringLiteral("fill_notcalc_deals_ids");
+    const QString calcTag = QStringLiteral("calculate_deals_by_tr");
     QList<qint64> ids;
     {
         QSqlQuery q(d->db);
@@ -663,20 +743,20 @@ void DatabaseGateway::calculateStep()
         q.prepare(QStringLiteral(" select id from get_notcalc_deals (?) "));
         q.addBindValue(kCalculationLimit);
         if (!q.exec()) {
-            LogStream(5, dbLog.categories()) << "[fill_notcalc_deals_ids] exec failed:" << q.lastError().text()
-                                             << ", req:" << q.lastQuery();
-            return;
+            statementOutcome(readTag, QStringLiteral("exec failed: %1 , req: %2").arg(q.lastError().text(), q.lastQuery()));
+            return false;
         }
         while (q.next()) {
             bool ok = false;
             const qint64 id = q.value(0).toLongLong(&ok);
             if (!ok) {
-                LogStream(5, dbLog.categories()) << "[fill_notcalc_deals_ids] convert error";
-                return;
+                statementOutcome(readTag, QStringLiteral("convert error"));
+                return false;
             }
             ids.append(id);
         }
     }
+    statementOutcome(readTag, QString());
     const qint64 readMs = clock.elapsed();
     LogStream(1, dbLog.categories()) << "Not calc count: " << ids.size();
     if (ids.isEmpty()) {
@@ -687,17 +767,18 @@ void DatabaseGateway::calculateStep()
             d->calculationAtLimit = false;
             emit onCalculated();
         }
-        return;
+        return false;
     }
 
     clock.restart();
     const int total = ids.size();
     emit onStartCalc(total, kCalculationLimit);
     int count = 0;
-    if (!workerConnectionUsable()) {
-        count = 0;
+    QString failure;
+    if (!d->db.transaction()) {
+        failure = QStringLiteral("can't start transaction: ") + d->db.lastError().text();
+        count = -1;
     } else {
-        d->db.transaction();
         bool failed = false;
         bool canceled = false;
         {
@@ -710,8 +791,7 @@ void DatabaseGateway::calculateStep()
                 }
                 q.bindValue(0, id);
                 if (!q.exec()) {
-                    LogStream(5, dbLog.categories()) << "[calculate_deals_by_tr] exec failed:" << q.lastError().text()
-                                                     << ", req:" << q.lastQuery();
+                    failure = QStringLiteral("exec failed: %1 , req: %2").arg(q.lastError().text(), q.lastQuery());
                     failed = true;
                     break;
                 }
@@ -722,19 +802,24 @@ void DatabaseGateway::calculateStep()
             d->db.rollback();
             count = -1;
         } else if (!d->db.commit()) {
-            LogStream(5, dbLog.categories()) << "[calculate_deals_by_tr] can't commit transaction";
+            failure = QStringLiteral("can't commit transaction");
             d->db.rollback();
             count = -1;
         } else if (canceled) {
             LogStream(2, dbLog.categories()) << "Calculation canceled";
         }
     }
-    d->dealsVersion.fetch_add(1);
+    statementOutcome(calcTag, failure);
+    if (count != -1)
+        d->dealsVersion.fetch_add(1);
     emit onEndCalc(count, kCalculationLimit);
     const qint64 calcMs = clock.elapsed();
     if (count == -1) {
-        LogStream(5, dbLog.categories()) << "Calculate fail";
-    } else if (count > 0) {
+        // Logged with the failure's first line; a journal that keeps failing
+        // is tried again after the idle wait.
+        return false;
+    }
+    if (count > 0) {
         LogStream(1, dbLog.categories()).nospace() << "Calculated " << count << " deals, req = " << readMs
                                                    << "ms, calc = " << calcMs << "ms";
         d->calculationAtLimit = total >= kCalculationLimit && count == total;
@@ -743,6 +828,7 @@ void DatabaseGateway::calculateStep()
             emit onCalculated();
         }
     }
+    return true;
 }
 
 void DatabaseGateway::drainQueues()
@@ -763,6 +849,7 @@ void DatabaseGateway::drainQueues()
                 orders = d->orderQueue.takeFirst();
             else
                 break;
+            d->rowsInFlight = deals.size() + orders.size();
         }
         int r = 0;
         if (!deals.isEmpty()) {
@@ -786,6 +873,7 @@ void DatabaseGateway::drainQueues()
         else
             QThread::msleep(100);
     }
+    reportOutages();
     QMutexLocker locker(&d->queueMutex);
     const int dealsLeft = pendingRows(d->dealQueue);
     const int ordersLeft = pendingRows(d->orderQueue);

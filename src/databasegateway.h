@@ -50,6 +50,9 @@ public:
         double volume = 0.0;
         QString marker;
         double pointValue = -1.0; // below 0.00001: none
+        // The caller's running number of the row, rising in hand-over
+        // order; reported back by onDealsCommitted. 0: not reported.
+        quint64 ticket = 0;
     };
 
     struct OrderRow
@@ -304,6 +307,10 @@ public:
     void insertL4IDeals(int market, const QString& marketType, const QString& account, const QString& trader,
                         const QDate& date, const QList<L4IDeal>& deals);
     void insertParams(const ParamsData& sample);
+    // Blocks until every deal and order row handed over so far has been
+    // tried and the queues are empty (true), or the journal refused a try,
+    // or nothing moved for `patienceMs` (false).
+    bool waitForWrites(int patienceMs);
 
     // View fills, in the calling thread; each replaces the model's whole
     // content, or fails with a log line and leaves the model as it was.
@@ -437,6 +444,9 @@ signals:
     void onStartCalc(int calc_count, int req_count);
     void onEndCalc(int calculated_count, int req_count);
     void onCalculated();
+    // A deal batch is committed: every row handed over with a ticket up to
+    // this one is stored, refused or set aside.
+    void onDealsCommitted(qulonglong ticket);
     void onInsertNewTickers(QVector<DatabaseGateway::SymbolInfo> symbols);
     void onL4IDealsInserted(int market, QDate d, QString trader, int deals_count);
     void reqRetFilters(QVector<DatabaseGateway::FilterEntry> accounts,
@@ -463,15 +473,23 @@ private:
     // One pass of the worker; true when it did work.
     bool runPass();
     // Writes of one unit of work, with the database mutex held: the number of
-    // leading rows handled, 0 to put everything back, -1 when the write failed.
+    // leading rows handled, 0 to put everything back (deals and orders are
+    // never dropped), -1 when a contest package failed.
     int writeOrders(const QList<OrderRow>& batch);
     int writeDeals(const QList<DealRow>& batch, QSet<QString>* newNames);
     int writeL4IPackage(const L4IPackage& package, QSet<QString>* newNames);
-    void calculateStep();
+    // True when it calculated something.
+    bool calculateStep();
     // At shut-down: writes what is still queued.
     void drainQueues();
     void putBack(int result, const QList<DealRow>& batch);
     void putBack(int result, const QList<OrderRow>& batch);
+    // With queueMutex held: the taken batch is back or done.
+    void writeAttempted(int result);
+    // A statement of the worker failed (`failure` not empty) or worked:
+    // the first failure of an outage is logged, the rest are counted.
+    void statementOutcome(const QString& tag, const QString& failure);
+    void reportOutages();
     // Both ways of taking the database mutex from a caller's thread set the
     // cancel flag so that the worker gives the connection back soon.
     void lockPolling();

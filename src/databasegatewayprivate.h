@@ -46,6 +46,14 @@ public:
     QMap<DatabaseGateway::TradeKey, DatabaseGateway::TradeRow> trades;
     // The worker logs a missing connection once per outage.
     bool badConnectionLogged = false;
+    // Write bookkeeping under queueMutex: the rows the worker has taken out
+    // of the queues, and the outcome of its tries, for waitForWrites.
+    int rowsInFlight = 0;
+    int writeAttempts = 0;
+    bool lastWriteKept = false;
+    QWaitCondition writtenCond;
+    // Statements failing in a row, by log tag: logged once per outage.
+    QMap<QString, int> statementFailures;
     // The last answer of dealCountsSince.
     QVector<DatabaseGateway::DealCount> dealCounts;
 };

@@ -15,6 +15,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <limits>
+
 static void initResources()
 {
     Q_INIT_RESOURCE(equity);
@@ -23,6 +25,8 @@ static void initResources()
 namespace {
 const int kDealHandOverLimit = 5000;
 const int kOrderHandOverLimit = 10000;
+// At exit the journal gets this long without progress to take the last rows.
+const int kExitPatienceMs = 5000;
 }
 
 MainWindow::MainWindow(const MainWindowSettings& startSettings, Json::Value* viewConfig)
@@ -57,8 +61,10 @@ MainWindow::MainWindow(const MainWindowSettings& startSettings, Json::Value* vie
     dataTimer->start(1000);
     driveTimer->start(1000);
 
-    if (gateway)
+    if (gateway) {
         gateway->setEdit(false);
+        connect(gateway, &DatabaseGateway::onDealsCommitted, this, &MainWindow::dealsCommitted);
+    }
 
     driveFolder = settings.drivePath;
     driveKind = settings.driveTemplate;
@@ -69,10 +75,15 @@ MainWindow::~MainWindow()
 {
     delete driveTimer;
     driveTimer = nullptr;
-    destroyDriveReaders();
-    // Rows that arrived after the last hand-over are not lost at exit.
+    // Rows that arrived after the last hand-over are not lost at exit; once
+    // the journal has them, the reader's serial number follows.
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     flushPendingRows();
+    if (gateway && !driveTrades.isEmpty()) {
+        gateway->waitForWrites(kExitPatienceMs);
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    }
+    destroyDriveReaders();
     delete ui;
 }
 
@@ -124,15 +135,16 @@ void MainWindow::timerTimeout()
     flushPendingRows();
 }
 
-void MainWindow::appendDeal(const DatabaseGateway::DealRow& row)
+bool MainWindow::appendDeal(const DatabaseGateway::DealRow& row)
 {
     if (row.volume < IncomingRows::kMinVolume)
-        return;
+        return false;
     pendingDeals.append(row);
     if (pendingDeals.size() > kDealHandOverLimit && gateway) {
         gateway->insertDeals(pendingDeals);
         pendingDeals.clear();
     }
+    return true;
 }
 
 void MainWindow::insertDeal(DealData deal)
@@ -142,7 +154,52 @@ void MainWindow::insertDeal(DealData deal)
 
 void MainWindow::insertDealFromDrive(DealDriveData deal)
 {
-    appendDeal(IncomingRows::dealRow(deal));
+    DatabaseGateway::DealRow row = IncomingRows::dealRow(deal);
+    if (!qscalpReader && !alphaReader) {
+        appendDeal(row);
+        return;
+    }
+    row.ticket = ++lastTicket;
+    driveTrades.append(DriveTrade{row.ticket, deal.serialNumber, false});
+    if (!appendDeal(row)) {
+        driveTrades.last().handled = true;
+        advanceDriveSerial();
+    }
+}
+
+void MainWindow::dealsCommitted(qulonglong ticket)
+{
+    bool moved = false;
+    for (DriveTrade& trade : driveTrades) {
+        if (trade.ticket > ticket)
+            break;
+        moved = moved || !trade.handled;
+        trade.handled = true;
+    }
+    if (moved)
+        advanceDriveSerial();
+}
+
+void MainWindow::advanceDriveSerial()
+{
+    // A reader may hand its trades over out of serial order: the number
+    // stored stays below every trade still on its way.
+    qint64 lowestOpen = std::numeric_limits<qint64>::max();
+    for (const DriveTrade& trade : qAsConst(driveTrades)) {
+        if (!trade.handled)
+            lowestOpen = qMin(lowestOpen, trade.serial);
+    }
+    qint64 reached = -1;
+    for (auto it = driveTrades.begin(); it != driveTrades.end();) {
+        if (it->handled && it->serial < lowestOpen) {
+            reached = qMax(reached, it->serial);
+            it = driveTrades.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (reached > storedSerial)
+        updateLastSNDrive(reached);
 }
 
 void MainWindow::quikOrder(OrderData order)
@@ -188,11 +245,18 @@ void MainWindow::transaqError(QString msg)
 void MainWindow::destroyDriveReaders()
 {
     // A reader's destructor asks its thread to end; the thread is then joined
-    // here so that it never outlives its object.
+    // here so that it never outlives its object. Its trades already queued
+    // to the window come in first, under its own bookkeeping.
+    if (qscalpReader || alphaReader)
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     delete qscalpReader;
     qscalpReader = nullptr;
     delete alphaReader;
     alphaReader = nullptr;
+    // Trades still on their way belong to the reader that is gone; its
+    // successor reads them again after the stored number.
+    driveTrades.clear();
+    storedSerial = -1;
     for (QThread** thread : {&qscalpThread, &alphaThread}) {
         if (*thread) {
             (*thread)->quit();
@@ -216,11 +280,11 @@ void MainWindow::onTimeoutDriveSynch()
             qscalpThread = new QThread;
             const QString path = QDir::toNativeSeparators(driveFolder) + QDir::separator() + QStringLiteral("TradeLog.csv");
             qscalpReader = new QScalpLogParser(path, nullptr);
+            storedSerial = storedDriveSerial(QStringLiteral("QScalp_LastSN"));
             connect(qscalpReader, &QScalpLogParser::fileLoaded, this, &MainWindow::showQScalpConnected,
                     Qt::DirectConnection);
             connect(qscalpReader, &QScalpLogParser::fileUnLoaded, this, &MainWindow::showQScalpFailed,
                     Qt::DirectConnection);
-            connect(qscalpReader, &QScalpLogParser::updateSerialNumber, this, &MainWindow::updateLastSNDrive);
             qscalpReader->moveToThread(qscalpThread);
             qscalpThread->start(QThread::InheritPriority);
             connect(qscalpReader, &QScalpLogParser::newDeal, this, &MainWindow::insertDealFromDrive,
@@ -232,7 +296,7 @@ void MainWindow::onTimeoutDriveSynch()
         if (!alphaReader) {
             alphaThread = new QThread;
             alphaReader = new AlphaDirectDBReader(nullptr);
-            connect(alphaReader, &AlphaDirectDBReader::updateSerialNumber, this, &MainWindow::updateLastSNDrive);
+            storedSerial = storedDriveSerial(QStringLiteral("AlfaDirectDB_LastSN"));
             alphaReader->moveToThread(alphaThread);
             alphaThread->start(QThread::InheritPriority);
             connect(alphaReader, &AlphaDirectDBReader::newDeal, this, &MainWindow::insertDealFromDrive,
@@ -245,12 +309,28 @@ void MainWindow::onTimeoutDriveSynch()
 
 void MainWindow::updateLastSNDrive(qlonglong SN)
 {
+    QString key;
+    if (qscalpReader)
+        key = QStringLiteral("QScalp_LastSN");
+    else if (alphaReader)
+        key = QStringLiteral("AlfaDirectDB_LastSN");
+    else
+        return;
     if (!driveStore)
         driveStore = std::make_unique<AppSettings>();
-    if (qscalpReader)
-        driveStore->setValue(QStringLiteral("QScalp_LastSN"), SN);
-    else if (alphaReader)
-        driveStore->setValue(QStringLiteral("AlfaDirectDB_LastSN"), SN);
+    driveStore->setValue(key, SN);
+    // On disk now: after a crash the next reader starts from here.
+    driveStore->sync();
+    if (driveStore->status() != QSettings::NoError)
+        LogStream(5, log.categories()) << "Can't write" << key << "to the settings file";
+    storedSerial = SN;
+}
+
+qint64 MainWindow::storedDriveSerial(const QString& key)
+{
+    if (!driveStore)
+        driveStore = std::make_unique<AppSettings>();
+    return driveStore->value(key, qint64(-1)).toLongLong();
 }
 
 // The two notices are shown without blocking the tick that raised them, so

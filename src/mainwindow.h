@@ -56,7 +56,10 @@ public slots:
     void transaqError(QString msg);
 
     void onTimeoutDriveSynch();
+    // Stores the drive reader's serial number, written through to disk.
     void updateLastSNDrive(qlonglong SN);
+    // The gateway's report that the rows up to `ticket` are handled.
+    void dealsCommitted(qulonglong ticket);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -64,7 +67,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void appendDeal(const DatabaseGateway::DealRow& row);
+    // False when the row is dropped.
+    bool appendDeal(const DatabaseGateway::DealRow& row);
+    // Stores the highest serial number whose trades are all handled.
+    void advanceDriveSerial();
+    qint64 storedDriveSerial(const QString& key);
     // Hands every pending row to the gateway.
     void flushPendingRows();
     void destroyDriveReaders();
@@ -95,6 +102,18 @@ private:
     QString driveFolder;
     int driveKind = 0;
     bool driveReset = false;
+    // Trades of the current reader not yet known to be in the journal, in
+    // hand-over order. The stored serial number never passes one of them,
+    // so a crash loses no trade: the next reader reads them again.
+    struct DriveTrade
+    {
+        quint64 ticket = 0;
+        qint64 serial = 0;
+        bool handled = false;
+    };
+    QList<DriveTrade> driveTrades;
+    quint64 lastTicket = 0;
+    qint64 storedSerial = -1;
 };
 
 #endif // MAINWINDOW_H

@@ -17,6 +17,9 @@ const int kRoleCount = 7;
 // A longer line is not a trade line; only its start is kept.
 const qint64 kMaxLineLength = 64 * 1024;
 const qint64 kBackwardBlock = 512;
+// One poll reads at most this many lines; the rest waits for the next poll,
+// so that a long log does not hold up the window.
+const int kLinesPerPoll = 20000;
 
 QByteArray withoutLineEnd(QByteArray bytes)
 {
@@ -100,20 +103,12 @@ void QScalpLogParser::readNewLines()
     }
 
     const qint64 size = m_file.size();
-    while (position < size) {
+    for (int lines = 0; position < size && lines < kLinesPerPoll; ++lines) {
         const RawLine line = readLineAt(position);
-        if (line.bytes.isEmpty())
+        // A line without its line end is still being written: it waits,
+        // however long, since a cut line would be a cut trade.
+        if (line.bytes.isEmpty() || !line.terminated)
             break;
-        if (!line.terminated) {
-            // The terminal may still be writing it.
-            if (position != m_pendingOffset || line.bytes != m_pendingBytes) {
-                m_pendingOffset = position;
-                m_pendingBytes = line.bytes;
-                break;
-            }
-        }
-        m_pendingOffset = -1;
-        m_pendingBytes.clear();
         m_anchorOffset = position;
         m_anchorNext = line.next;
         m_anchorBytes = line.bytes;
@@ -257,9 +252,10 @@ void QScalpLogParser::takeLine(const QString& line)
     }
     DealDriveData deal;
     QString problem;
-    if (parseLine(line, &deal, &problem))
+    if (parseLine(line, &deal, &problem)) {
         emit newDeal(deal);
-    else if (!problem.isEmpty())
+        emit updateSerialNumber(deal.serialNumber);
+    } else if (!problem.isEmpty())
         qWarning().noquote() << QStringLiteral("[QScalpLogParser] Line skipped (%1): %2").arg(problem, line);
 }
 
@@ -300,9 +296,7 @@ bool QScalpLogParser::parseLine(const QString& line, DealDriveData* deal, QStrin
     }
     if (serial <= m_lastSerialNumber)
         return false; // taken before
-    // The number is used up even when the line turns out not to be a trade.
-    m_lastSerialNumber = serial;
-    emit updateSerialNumber(serial);
+    // A line that is no trade leaves the serial number where it is.
     if (serial < 0) {
         *problem = QStringLiteral("negative serial number");
         return false;
@@ -347,5 +341,6 @@ bool QScalpLogParser::parseLine(const QString& line, DealDriveData* deal, QStrin
         *problem = QStringLiteral("no price");
         return false;
     }
+    m_lastSerialNumber = serial;
     return true;
 }

@@ -13,8 +13,9 @@
 class QTextCodec;
 
 // Follows the QScalp terminal's trade log "TradeLog.csv" as it grows and
-// turns every new trade line into a trade. The serial number of the last
-// line taken is kept under "QScalp_LastSN".
+// turns every new trade line into a trade. It starts after the serial
+// number kept under "QScalp_LastSN"; updateSerialNumber follows each trade
+// taken.
 class QScalpLogParser : public QObject
 {
     Q_OBJECT
@@ -74,9 +75,6 @@ private:
     qint64 m_anchorOffset = -1;
     qint64 m_anchorNext = -1;
     QByteArray m_anchorBytes;
-    // A last line without its line end, taken once it stays unchanged.
-    qint64 m_pendingOffset = -1;
-    QByteArray m_pendingBytes;
 };
 
 #endif // QSCALPLOGPARSER_H

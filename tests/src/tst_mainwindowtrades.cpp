@@ -18,6 +18,7 @@
 #include "journalfixture.h"
 #include "journaltesting.h"
 #include "mainwindow.h"
+#include "mainwindowrun.h"
 
 namespace {
 
@@ -54,31 +55,12 @@ class MainWindowTradesTest : public QObject
 {
     Q_OBJECT
 
-    struct Run
+    static std::unique_ptr<MainWindowRun> start(const QString& folder, int driveTemplate = 0,
+                                                const QString& drivePath = QString())
     {
-        std::unique_ptr<DatabaseGateway> gateway;
-        Json::Value config;
-        std::unique_ptr<MainWindow> window;
-    };
-
-    static std::unique_ptr<Run> start(const QString& folder, int driveTemplate = 0, const QString& drivePath = QString())
-    {
-        auto run = std::make_unique<Run>();
-        run->gateway = std::make_unique<DatabaseGateway>(connectionTo(folder));
-        MainWindowSettings settings;
-        settings.gateway = run->gateway.get();
-        settings.driveTemplate = driveTemplate;
-        settings.drivePath = drivePath;
-        run->window = std::make_unique<MainWindow>(settings, &run->config);
-        return run;
+        return MainWindowRun::start(folder, driveTemplate, drivePath);
     }
-
-    static void stop(std::unique_ptr<Run>& run)
-    {
-        run->window->close();
-        run->window.reset();
-        run->gateway.reset();
-    }
+    static void stop(std::unique_ptr<MainWindowRun>& run) { MainWindowRun::stop(run); }
 
 private slots:
     void initTestCase()

@@ -151,6 +151,9 @@ private slots:
     void headers();
     void windows1251Text();
     void malformedLinesDoNotStopTrades();
+    void linesWrittenInParts_data();
+    void linesWrittenInParts();
+    void longLogIsReadOverSeveralPolls();
     void logReplaced_data();
     void logReplaced();
     void announcement_data();
@@ -221,19 +224,19 @@ void TestQScalpLogParser::lineFields_data()
                                           << "SBER" << false << 3.0 << 98.0 << QDateTime(day, QTime(10, 11, 12))
                                           << QString();
 
-    QTest::newRow("zero quantity") << "1;4701;L01-00000F00;;SBER_TQBR;B;;01.02.2013;10:11:12;0;98" << false << qint64(1)
+    QTest::newRow("zero quantity") << "1;4701;L01-00000F00;;SBER_TQBR;B;;01.02.2013;10:11:12;0;98" << false << qint64(-1)
                                    << QString() << QString() << false << 0.0 << 0.0 << none << "quantity";
     QTest::newRow("date in another layout") << "1;4701;L01-00000F00;;SBER_TQBR;B;;2013-02-01;10:11:12;1;98" << false
-                                            << qint64(1) << QString() << QString() << false << 0.0 << 0.0 << none
+                                            << qint64(-1) << QString() << QString() << false << 0.0 << 0.0 << none
                                             << "date";
-    QTest::newRow("no account") << "1;4701;;;SBER_TQBR;B;;01.02.2013;10:11:12;1;98" << false << qint64(1) << QString()
+    QTest::newRow("no account") << "1;4701;;;SBER_TQBR;B;;01.02.2013;10:11:12;1;98" << false << qint64(-1) << QString()
                                 << QString() << false << 0.0 << 0.0 << none << "account";
     QTest::newRow("price not a number") << "1;4701;L01-00000F00;;SBER_TQBR;B;;01.02.2013;10:11:12;1;abc" << false
-                                        << qint64(1) << QString() << QString() << false << 0.0 << 0.0 << none
+                                        << qint64(-1) << QString() << QString() << false << 0.0 << 0.0 << none
                                         << "price";
     QTest::newRow("decimal comma") << "1;4701;L01-00000F00;;SBER_TQBR;B;;01.02.2013;10:11:12;1;98,5" << false
-                                   << qint64(1) << QString() << QString() << false << 0.0 << 0.0 << none << "price";
-    QTest::newRow("too few fields") << "1;4701;L01-00000F00;;SBER_TQBR;B;;01.02.2013;10:11:12;1" << false << qint64(1)
+                                   << qint64(-1) << QString() << QString() << false << 0.0 << 0.0 << none << "price";
+    QTest::newRow("too few fields") << "1;4701;L01-00000F00;;SBER_TQBR;B;;01.02.2013;10:11:12;1" << false << qint64(-1)
                                     << QString() << QString() << false << 0.0 << 0.0 << none << "fields";
     QTest::newRow("serial number not a number") << "A1;4701;L01-00000F00;;SBER_TQBR;B;;01.02.2013;10:11:12;1;98"
                                                 << false << qint64(-1) << QString() << QString() << false << 0.0 << 0.0
@@ -307,14 +310,12 @@ void TestQScalpLogParser::growingLog()
     QCOMPARE(reader.numbers(), (QList<qint64>{ 1, 2, 3, 4 }));
     QCOMPARE(reader.deals.at(2).price, 150010.5);
 
-    // A last line without its line end is taken once it stays as it is.
+    // A last line without its line end waits for it, however long.
     log.append(cp1251(tradeLine(5, -1, 150020)));
-    reader.poll();
+    for (int i = 0; i < 3; ++i)
+        reader.poll();
     QCOMPARE(reader.numbers(), (QList<qint64>{ 1, 2, 3, 4 }));
     QCOMPARE(reader.serials, (QList<qlonglong>{ 1, 2, 3, 4 }));
-    reader.poll();
-    QCOMPARE(reader.numbers(), (QList<qint64>{ 1, 2, 3, 4, 5 }));
-    QCOMPARE(reader.deals.last().price, 150020.0);
 
     log.append("\r\n" + lines({ tradeLine(6) }));
     reader.poll();
@@ -438,7 +439,7 @@ void TestQScalpLogParser::malformedLinesDoNotStopTrades()
     Reader reader(log.path);
     reader.poll();
     QCOMPARE(reader.numbers(), (QList<qint64>{ 1, 3, 4, 5 }));
-    QCOMPARE(reader.serials, (QList<qlonglong>{ 1, 2, 3, 4, 5 }));
+    QCOMPARE(reader.serials, (QList<qlonglong>{ 1, 3, 4, 5 }));
     QCOMPARE(g_warnings.size(), 3);
     QVERIFY(g_warnings.at(0).contains(QLatin1String("garbage without fields")));
     QVERIFY(g_warnings.at(1).contains(QLatin1String("2;4702;SPBFUT00K7Q")));
@@ -453,6 +454,81 @@ void TestQScalpLogParser::malformedLinesDoNotStopTrades()
     QCOMPARE(reader.numbers(), (QList<qint64>{ 1, 3, 4, 5, 6 }));
     QCOMPARE(g_warnings.size(), 4);
     QVERIFY(g_warnings.at(3).contains(QLatin1String("still garbage")));
+}
+
+// Each step appends bytes and polls `polls` times; after the last step the
+// reader has taken `taken` (serial numbers) with `prices`.
+void TestQScalpLogParser::linesWrittenInParts_data()
+{
+    QTest::addColumn<QList<QByteArray>>("steps");
+    QTest::addColumn<int>("polls");
+    QTest::addColumn<QList<qint64>>("taken");
+    QTest::addColumn<QList<double>>("prices");
+
+    const QByteArray first = lines({ kHeader, tradeLine(1, 1, 100) });
+    const QByteArray cut = cp1251(tradeLine(2, 1, 140250));
+    const int at = cut.size() - 4; // "...;14" then "0250"
+    QTest::newRow("half line finished after three polls")
+        << QList<QByteArray>{ first + cut.left(at), cut.mid(at) + "\r\n" + lines({ tradeLine(3, 1, 101) }) } << 3
+        << QList<qint64>{ 1, 2, 3 } << QList<double>{ 100, 140250, 101 };
+    QTest::newRow("half line never finished")
+        << QList<QByteArray>{ first + cut.left(at) } << 5 << QList<qint64>{ 1 } << QList<double>{ 100 };
+    QTest::newRow("tail finished later is no trade of its own")
+        << QList<QByteArray>{ first + cut.left(at), cut.mid(at) + "\r\n", lines({ tradeLine(5, 1, 102) }) } << 2
+        << QList<qint64>{ 1, 2, 5 } << QList<double>{ 100, 140250, 102 };
+    QTest::newRow("short, empty and unconvertible lines between two trades")
+        << QList<QByteArray>{ first
+                              + lines({ QStringLiteral("0250"), QString(), QStringLiteral("250;x;y;;z;B;;31.02.2013;;;"),
+                                        tradeLine(5, 1, 103) }) }
+        << 1 << QList<qint64>{ 1, 5 } << QList<double>{ 100, 103 };
+}
+
+void TestQScalpLogParser::linesWrittenInParts()
+{
+    QFETCH(QList<QByteArray>, steps);
+    QFETCH(int, polls);
+    QFETCH(QList<qint64>, taken);
+
+    TradeLog log;
+    log.write(QByteArray());
+    Reader reader(log.path);
+    for (const QByteArray& step : steps) {
+        log.append(step);
+        for (int i = 0; i < polls; ++i)
+            reader.poll();
+    }
+    QCOMPARE(reader.numbers(), taken);
+    QCOMPARE(reader.serials, QList<qlonglong>(taken.begin(), taken.end()));
+    QList<double> prices;
+    for (const DealDriveData& deal : reader.deals)
+        prices.append(deal.price);
+    QTEST(prices, "prices");
+
+    // A new reader starting after the last number takes nothing again.
+    storeLastNumber(taken.last());
+    Reader again(log.path);
+    again.poll();
+    QVERIFY(again.deals.isEmpty());
+}
+
+void TestQScalpLogParser::longLogIsReadOverSeveralPolls()
+{
+    const qint64 count = 45000;
+    QStringList texts{ kHeader };
+    for (qint64 serial = 1; serial <= count; ++serial)
+        texts.append(tradeLine(serial));
+    TradeLog log;
+    log.write(lines(texts));
+    Reader reader(log.path);
+
+    reader.poll();
+    const int firstPoll = reader.deals.size();
+    QVERIFY2(firstPoll > 0 && firstPoll < count, qPrintable(QString::number(firstPoll)));
+    for (int i = 0; i < 5 && reader.deals.size() < count; ++i)
+        reader.poll();
+    QCOMPARE(reader.numbers(), range(1, count));
+    reader.poll();
+    QCOMPARE(reader.deals.size(), int(count));
 }
 
 void TestQScalpLogParser::logReplaced_data()
