@@ -26,6 +26,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTextStream>
 #include <QTranslator>
@@ -33,6 +34,9 @@
 #include <json/json.h>
 
 #include <memory>
+
+#include <sys/stat.h>
+#include <sys/types.h>
 
 namespace {
 
@@ -76,19 +80,23 @@ MainWindowSettings readStartSettings(AppSettings& store, DatabaseGateway* gatewa
     return s;
 }
 
-// The empty journal is copied on first start; an existing journal is never touched.
+// The empty journal is copied on first start; an existing journal is never
+// touched. The data folder and the journal are the user's own: a folder made
+// here is owner-only, the copy owner read/write only.
 void copyCleanBase(const QString& dataFolder)
 {
     const QString journal = dataFolder + QDir::separator() + QStringLiteral("equity.fdb");
     if (QFile::exists(journal))
         return;
-    QDir folder(dataFolder);
-    if (!folder.exists())
-        folder.mkpath(QStringLiteral("."));
+    if (!QDir(dataFolder).exists()) {
+        QDir().mkpath(QFileInfo(dataFolder).absolutePath());
+        if (::mkdir(QFile::encodeName(dataFolder).constData(), 0700) != 0 && !QDir(dataFolder).exists())
+            return;
+    }
     const QString cleanBase = QCoreApplication::applicationDirPath() + QDir::separator()
         + QStringLiteral("clean_base") + QDir::separator() + QStringLiteral("equity.fdb");
     if (QFile::copy(cleanBase, journal))
-        QFile::setPermissions(journal, QFile::permissions(journal) | QFile::WriteOwner | QFile::ReadOwner);
+        QFile::setPermissions(journal, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 QString loadStyleSheet()

@@ -1,6 +1,9 @@
 #include "viewconfig.h"
 
 #include <QFile>
+#include <QStringList>
+
+#include "logstream.h"
 
 #include <json/reader.h>
 #include <json/writer.h>
@@ -17,8 +20,16 @@ Json::Value ViewConfig::load(const QString& path)
     Json::Value root;
     std::ifstream stream(QFile::encodeName(path).toStdString(), std::ios::in);
     if (stream.is_open()) {
-        Json::Reader reader;
-        reader.parse(stream, root, true);
+        // The reader throws past its nesting limit, among other things.
+        try {
+            Json::Reader reader;
+            reader.parse(stream, root, true);
+        } catch (const std::exception& e) {
+            LogStream(4, QStringList() << QStringLiteral("main"))
+                << QStringLiteral("%1 could not be read (%2); the view configuration starts empty")
+                       .arg(path, QString::fromUtf8(e.what()));
+            root = Json::Value();
+        }
         stream.close();
     }
     if (!root.isObject())

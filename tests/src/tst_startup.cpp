@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -16,6 +17,9 @@
 #include "viewconfig.h"
 
 namespace {
+
+const QFile::Permissions kAnyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+    | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
 
 QByteArray readAll(const QString& path)
 {
@@ -101,7 +105,10 @@ private slots:
 
         QVERIFY(QFile::exists(dataFolder() + QStringLiteral("/equity.fdb")));
         QFile journal(dataFolder() + QStringLiteral("/equity.fdb"));
-        QVERIFY(journal.permissions() & QFile::WriteOwner);
+        // The trader's data is the trader's own.
+        QCOMPARE(journal.permissions() & kAnyone, QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(QFileInfo(dataFolder()).permissions() & kAnyone,
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
         const QStringList lines = QString::fromUtf8(readAll(logPath())).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QVERIFY(lines.size() > 3);
@@ -131,6 +138,29 @@ private slots:
         for (const Json::Value& v : config["main_window"]["geometry_data"])
             QVERIFY(v.isInt() && v.asInt() >= -128 && v.asInt() <= 127);
         QCOMPARE(QString::fromStdString(config["filter"]["begin_dt"].asString()), QStringLiteral("20130101000000"));
+    }
+
+    void anExistingDataFolderKeepsItsPermissions()
+    {
+        QDir().mkpath(dataFolder());
+        const QFile::Permissions open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+            | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        QVERIFY(QFile::setPermissions(dataFolder(), open));
+        QVERIFY(runOnce(SIGTERM));
+        QCOMPARE(QFileInfo(dataFolder()).permissions() & kAnyone, open);
+        QCOMPARE(QFile(dataFolder() + QStringLiteral("/equity.fdb")).permissions() & kAnyone,
+                 QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    void aDeeplyNestedViewConfigurationStartsEmpty()
+    {
+        QDir().mkpath(workDir());
+        writeAll(jsonPath(), QByteArray(2000, '[') + QByteArray(2000, ']'));
+        QVERIFY(runOnce(SIGTERM));
+        QVERIFY(savedConfig()["main_window"]["geometry_data"].isArray());
+        const QString log = QString::fromUtf8(readAll(logPath()));
+        QVERIFY2(log.contains(QLatin1String("settings.json could not be read (")), qPrintable(log.right(2000)));
+        QVERIFY(log.contains(QLatin1String("the view configuration starts empty")));
     }
 
     void existingJournalIsNeverOverwritten()
