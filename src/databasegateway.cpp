@@ -323,12 +323,14 @@ void DatabaseGateway::writeAttempted(int result)
 
 bool DatabaseGateway::waitForWrites(int patienceMs)
 {
-    // A calculation under way gives the connection back; the worker is
-    // woken rather than left to its idle wait.
-    d->cancel = true;
     QElapsedTimer sinceProgress;
     sinceProgress.start();
     QMutexLocker locker(&d->queueMutex);
+    // A calculation under way gives the connection back; a write under way
+    // is left to finish its batch. The worker is woken rather than left to
+    // its idle wait.
+    if (d->rowsInFlight == 0)
+        d->cancel = true;
     const int attemptsBefore = d->writeAttempts;
     int left = -1;
     for (;;) {
