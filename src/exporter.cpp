@@ -1,7 +1,10 @@
 #include "exporter.h"
 
 #include "appsettings.h"
+#include "firebirdattachment.h"
 #include "firebirdengine.h"
+#include "firebirdquery.h"
+#include "plaintables.h"
 #include "secretstore.h"
 
 #include <QDateTime>
@@ -164,11 +167,19 @@ QString freeConnectionName(const QString& base)
     }
 }
 
-bool isLockError(const QSqlError& e)
+bool isLockError(const QString& t)
 {
-    const QString t = e.text();
     return t.contains(QLatin1String("already opened with engine instance"), Qt::CaseInsensitive)
         || t.contains(QLatin1String("\"lock\" operation"), Qt::CaseInsensitive);
+}
+
+QString openFailure(const QString& path, const QString& error)
+{
+    EXPORT_DEBUG(QStringLiteral("Export: ") + path + QStringLiteral(": ") + error);
+    if (isLockError(error))
+        return QStringLiteral("Can't open database: \"%1\" is in use by a running program; "
+                              "close equity and try again").arg(path);
+    return QStringLiteral("Can't open database");
 }
 
 // One QIBASE connection of this thread, removed again by the destructor.
@@ -203,13 +214,7 @@ public:
     {
         if (m_db.open())
             return true;
-        const QSqlError e = m_db.lastError();
-        EXPORT_DEBUG(QStringLiteral("Export: ") + m_path + QStringLiteral(": ") + e.text());
-        if (isLockError(e))
-            *failure = QStringLiteral("Can't open database: \"%1\" is in use by a running program; "
-                                      "close equity and try again").arg(m_path);
-        else
-            *failure = QStringLiteral("Can't open database");
+        *failure = openFailure(m_path, m_db.lastError().text());
         return false;
     }
 
@@ -219,23 +224,44 @@ private:
     QSqlDatabase m_db;
 };
 
+// A file read without its triggers, procedures, views and computed columns.
+struct Source
+{
+    FirebirdAttachment db;
+    PlainTables tables;
+};
+
+bool openSource(Source* source, const QString& path, QString* failure)
+{
+    if (!source->db.attach(path, FirebirdEngine::hostName(), adminPassword())) {
+        *failure = openFailure(path, source->db.lastError());
+        return false;
+    }
+    QString error;
+    if (!source->tables.load(source->db, &error)) {
+        *failure = openFailure(path, error);
+        return false;
+    }
+    return true;
+}
+
 bool sameFile(const QString& a, const QString& b)
 {
     const QString ca = QFileInfo(a).canonicalFilePath();
     return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
 }
 
-bool tableExists(QSqlDatabase& db, const char* upperName)
+bool tableExists(Source& source, const char* upperName)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
+    FirebirdQuery q(source.db);
     if (!q.prepare(QStringLiteral("select count(*) from rdb$relations where rdb$relation_name = ?")))
         return false;
     q.addBindValue(QString::fromLatin1(upperName));
     return q.exec() && q.next() && q.value(0).toLongLong() > 0;
 }
 
-bool initialize(QSqlDatabase& db, const QVariant& ordersPath)
+// The target's own procedure: it is a journal of this build's schema.
+bool initialize(QSqlDatabase& db, const QString& ordersPath)
 {
     QSqlQuery q(db);
     if (!q.prepare(QStringLiteral(" execute procedure initialize (?) ")))
@@ -248,23 +274,115 @@ bool initialize(QSqlDatabase& db, const QVariant& ordersPath)
     return q.value(0).toInt() > 0;
 }
 
+const char* const kVersionSql = " select value_str from properties where name = 'version' ";
+
 // The schema version of an open file; false when it has none.
 bool readVersion(QSqlDatabase& db, QString* version)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral(" select value_str from properties where name = 'version' ")) || !q.next())
+    if (!q.exec(QLatin1String(kVersionSql)) || !q.next())
         return false;
     *version = q.value(0).toString();
     return true;
 }
 
-bool count(QSqlDatabase& db, const char* sql, qint64* n)
+bool readVersion(Source& source, QString* version)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
+    FirebirdQuery q(source.db);
+    if (!source.tables.readable(QStringLiteral("PROPERTIES"), {QStringLiteral("NAME"), QStringLiteral("VALUE_STR")})
+        || !q.exec(QLatin1String(kVersionSql)) || !q.next())
+        return false;
+    *version = q.value(0).toString();
+    return true;
+}
+
+// True unless `properties` is sure to run no code of the file on a write:
+// no active trigger (CHECK constraints and cascading keys are triggers too),
+// no domain check and no expression index.
+bool propertiesRunCodeOnWrite(Source& source)
+{
+    FirebirdQuery q(source.db);
+    if (!q.exec(QStringLiteral(
+            " select (select count(*) from rdb$triggers where rdb$relation_name = 'PROPERTIES'"
+            " and coalesce(rdb$trigger_inactive, 0) = 0)"
+            " + (select count(*) from rdb$indices where rdb$relation_name = 'PROPERTIES'"
+            " and rdb$expression_blr is not null)"
+            " + (select count(*) from rdb$relation_fields f join rdb$fields d on d.rdb$field_name = f.rdb$field_source"
+            " where f.rdb$relation_name = 'PROPERTIES' and d.rdb$validation_blr is not null)"
+            " from rdb$database "))
+        || !q.next()) {
+        EXPORT_DEBUG(QStringLiteral("Export: ") + q.lastError());
+        return true;
+    }
+    return q.value(0).toLongLong() > 0;
+}
+
+// What the journal's own `initialize` records, without running its code:
+// false without a 'version' row; else the orders file's path ('' for none)
+// goes into 'orders_db_path' when it differs, unless the write could run
+// code of the file.
+bool recordOrdersPath(Source& source, const QString& ordersPath)
+{
+    QString version;
+    if (!readVersion(source, &version))
+        return false;
+    const QString path = ordersPath.isNull() ? QStringLiteral("") : ordersPath;
+    {
+        FirebirdQuery q(source.db);
+        if (!q.prepare(QStringLiteral(" select count(*) from properties where name = 'orders_db_path'"
+                                      " and value_str is not distinct from cast(? as varchar(4000)) "))) {
+            EXPORT_DEBUG(QStringLiteral("Export: ") + q.lastError());
+            return false;
+        }
+        q.addBindValue(path);
+        if (!q.exec() || !q.next()) {
+            EXPORT_DEBUG(QStringLiteral("Export: ") + q.lastError());
+            return false;
+        }
+        if (q.value(0).toLongLong() > 0)
+            return true;
+    }
+    if (propertiesRunCodeOnWrite(source)) {
+        EXPORT_DEBUG(QStringLiteral("Export: properties of the source run code on a write; orders_db_path not recorded"));
+        return true;
+    }
+    if (!source.db.beginWrite()) {
+        EXPORT_DEBUG(QStringLiteral("Export: ") + source.db.lastError());
+        return false;
+    }
+    bool ok = false;
+    {
+        FirebirdQuery q(source.db);
+        ok = q.prepare(QStringLiteral(" update or insert into properties (name, value_str)"
+                                      " values ('orders_db_path', ?) matching (name) "));
+        if (ok) {
+            q.addBindValue(path);
+            ok = q.exec();
+        }
+        if (!ok)
+            EXPORT_DEBUG(QStringLiteral("Export: ") + q.lastError());
+    }
+    if (!ok) {
+        source.db.rollback();
+        return false;
+    }
+    if (!source.db.commit()) {
+        EXPORT_DEBUG(QStringLiteral("Export: ") + source.db.lastError());
+        return false;
+    }
+    return true;
+}
+
+bool count(Source& source, const char* table, const char* sql, qint64* n)
+{
+    FirebirdQuery q(source.db);
+    if (!source.tables.readable(QLatin1String(table))) {
+        EXPORT_DEBUG(QStringLiteral("Export: %1 is no table").arg(QLatin1String(table)));
+        return false;
+    }
     if (!q.exec(QLatin1String(sql)) || !q.next()) {
-        EXPORT_DEBUG(QStringLiteral("Export: ") + q.lastError().text());
+        EXPORT_DEBUG(QStringLiteral("Export: ") + q.lastError());
         return false;
     }
     *n = q.value(0).toLongLong();
@@ -273,12 +391,12 @@ bool count(QSqlDatabase& db, const char* sql, qint64* n)
 
 // Deals of `source`; orders from `ordersDb` (the orders file or the deals file).
 // With no orders file a deals file without an `orders` table has no orders.
-bool get_records_count(QSqlDatabase& source, QSqlDatabase& ordersDb, bool ordersFile, qint64* deals, qint64* orders)
+bool get_records_count(Source& source, Source& ordersDb, bool ordersFile, qint64* deals, qint64* orders)
 {
     EXPORT_DEBUG(QStringLiteral("Export: get records count..."));
-    if (!count(source, "select count(*) from deals", deals))
+    if (!count(source, "DEALS", "select count(*) from deals", deals))
         return false;
-    if (!count(ordersDb, "select count(*) from orders", orders)) {
+    if (!count(ordersDb, "ORDERS", "select count(*) from orders", orders)) {
         if (ordersFile || tableExists(ordersDb, "ORDERS"))
             return false;
         *orders = 0;
@@ -288,32 +406,61 @@ bool get_records_count(QSqlDatabase& source, QSqlDatabase& ordersDb, bool orders
     return true;
 }
 
-void readSymbols(QSqlDatabase& source, Records* records, Shortfall* shortfall)
+QStringList upperNames(std::initializer_list<const char*> names)
+{
+    QStringList out;
+    for (const char* name : names)
+        out << QLatin1String(name);
+    return out;
+}
+
+// The names of accounts, traders and symbols that deals and orders refer to by id.
+bool namesReadable(const PlainTables& tables, bool platform)
+{
+    const QStringList byId = upperNames({"ID", "NAME"});
+    return tables.readable(QStringLiteral("ACCOUNTS"), byId) && tables.readable(QStringLiteral("TRADERS"), byId)
+        && tables.readable(QStringLiteral("SYMBOLS"), platform ? byId + QStringList{QStringLiteral("MARKET_PLATFORM")} : byId);
+}
+
+// True (and logged) when the rows of `q` ended with an error, not at the end.
+bool fetchFailed(const FirebirdQuery& q)
+{
+    if (q.lastError().isEmpty())
+        return false;
+    EXPORT_DEBUG(QStringLiteral("Export: ") + q.lastError());
+    return true;
+}
+
+void readSymbols(Source& source, Records* records, Shortfall* shortfall)
 {
     EXPORT_DEBUG(QStringLiteral("Export: Getting symbols..."));
-    QSqlQuery q(source);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("select * from symbols "))) {
-        EXPORT_DEBUG(QStringLiteral("Export: ") + q.lastError().text());
+    const QStringList columns = source.tables.stored(
+        QStringLiteral("SYMBOLS"),
+        upperNames({"MARKET_PLATFORM", "STEPTYPE_ID", "NAME", "FULL_NAME", "DESCRIPTION", "COMMISSION_TYPE", "COMMISSION",
+                    "BROKER_COMMISSION", "USE_LOT", "LOT_VOLUME", "STEP", "STEP_MODIFIER", "RISK", "EXPIRATION",
+                    "IS_ACTIVE"}));
+    FirebirdQuery q(source.db);
+    if (columns.isEmpty()
+        || !q.exec(QStringLiteral("select %1 from symbols ").arg(columns.join(QStringLiteral(", "))))) {
+        EXPORT_DEBUG(QStringLiteral("Export: ") + (columns.isEmpty() ? QStringLiteral("no stored symbols") : q.lastError()));
         shortfall->symbolsUnread = true;
         return;
     }
-    const QSqlRecord rec = q.record();
-    const int platform = rec.indexOf(QStringLiteral("MARKET_PLATFORM"));
-    const int stepType = rec.indexOf(QStringLiteral("STEPTYPE_ID"));
-    const int name = rec.indexOf(QStringLiteral("NAME"));
-    const int fullName = rec.indexOf(QStringLiteral("FULL_NAME"));
-    const int description = rec.indexOf(QStringLiteral("DESCRIPTION"));
-    const int commissionType = rec.indexOf(QStringLiteral("COMMISSION_TYPE"));
-    const int commission = rec.indexOf(QStringLiteral("COMMISSION"));
-    const int brokerCommission = rec.indexOf(QStringLiteral("BROKER_COMMISSION"));
-    const int useLot = rec.indexOf(QStringLiteral("USE_LOT"));
-    const int lotVolume = rec.indexOf(QStringLiteral("LOT_VOLUME"));
-    const int step = rec.indexOf(QStringLiteral("STEP"));
-    const int stepModifier = rec.indexOf(QStringLiteral("STEP_MODIFIER"));
-    const int risk = rec.indexOf(QStringLiteral("RISK"));
-    const int expiration = rec.indexOf(QStringLiteral("EXPIRATION"));
-    const int active = rec.indexOf(QStringLiteral("IS_ACTIVE"));
+    const int platform = q.indexOf(QStringLiteral("MARKET_PLATFORM"));
+    const int stepType = q.indexOf(QStringLiteral("STEPTYPE_ID"));
+    const int name = q.indexOf(QStringLiteral("NAME"));
+    const int fullName = q.indexOf(QStringLiteral("FULL_NAME"));
+    const int description = q.indexOf(QStringLiteral("DESCRIPTION"));
+    const int commissionType = q.indexOf(QStringLiteral("COMMISSION_TYPE"));
+    const int commission = q.indexOf(QStringLiteral("COMMISSION"));
+    const int brokerCommission = q.indexOf(QStringLiteral("BROKER_COMMISSION"));
+    const int useLot = q.indexOf(QStringLiteral("USE_LOT"));
+    const int lotVolume = q.indexOf(QStringLiteral("LOT_VOLUME"));
+    const int step = q.indexOf(QStringLiteral("STEP"));
+    const int stepModifier = q.indexOf(QStringLiteral("STEP_MODIFIER"));
+    const int risk = q.indexOf(QStringLiteral("RISK"));
+    const int expiration = q.indexOf(QStringLiteral("EXPIRATION"));
+    const int active = q.indexOf(QStringLiteral("IS_ACTIVE"));
     auto value = [&q](int column) { return column >= 0 ? q.value(column) : QVariant(); };
     while (q.next()) {
         SymbolRecord s;
@@ -340,10 +487,37 @@ void readSymbols(QSqlDatabase& source, Records* records, Shortfall* shortfall)
         s.active = isActive.isNull() || isActive.toInt() > 0;
         records->symbols << s;
     }
+    if (fetchFailed(q)) {
+        records->symbols.clear();
+        shortfall->symbolsUnread = true;
+        return;
+    }
     EXPORT_DEBUG(QStringLiteral("Export: Success!"));
 }
 
-bool readDeals(QSqlDatabase& source, Records* records)
+bool readDealRows(FirebirdQuery& q, Records* records)
+{
+    while (q.next()) {
+        DealRecord d;
+        d.dealNumber = q.value(0).toULongLong();
+        d.orderNumber = q.value(1).toULongLong();
+        d.account = text(q.value(2));
+        d.strategy = text(q.value(3));
+        d.symbol = text(q.value(4));
+        d.marketPlatform = q.value(5).toInt();
+        d.dt = QDateTime::fromString(q.value(6).toString().trimmed(), Qt::ISODate);
+        d.sell = q.value(7).toInt() >= 0;
+        d.price = q.value(8).toDouble();
+        d.volume = q.value(9).toDouble();
+        d.marker = text(q.value(10));
+        d.valid = q.value(11).toInt() > 0;
+        records->deals << d;
+    }
+    return !fetchFailed(q);
+}
+
+// Each select is tried only when it reads stored columns of tables alone.
+bool readDeals(Source& source, Records* records)
 {
     EXPORT_DEBUG(QStringLiteral("Export: Getting deals..."));
     // With the deal ids the target keeps the source's order of deals at the same moment.
@@ -353,102 +527,133 @@ bool readDeals(QSqlDatabase& source, Records* records)
         " from deals d inner join accounts a on a.id = d.account_id"
         " inner join traders t on t.id = d.trader_id"
         " inner join symbols s on s.id = d.symbol_id%2 ");
-    const QStringList selects{
-        columns.arg(QStringLiteral("s.market_platform"), QStringLiteral(" order by d.id")),
-        columns.arg(QStringLiteral("121"), QStringLiteral(" order by d.id")),
-        columns.arg(QStringLiteral("s.market_platform"), QString()),
-        columns.arg(QStringLiteral("121"), QString()),
-    };
-    for (const QString& sql : selects) {
-        QSqlQuery q(source);
-        q.setForwardOnly(true);
-        if (!q.exec(sql))
-            continue;
-        while (q.next()) {
-            DealRecord d;
-            d.dealNumber = q.value(0).toULongLong();
-            d.orderNumber = q.value(1).toULongLong();
-            d.account = text(q.value(2));
-            d.strategy = text(q.value(3));
-            d.symbol = text(q.value(4));
-            d.marketPlatform = q.value(5).toInt();
-            d.dt = QDateTime::fromString(q.value(6).toString().trimmed(), Qt::ISODate);
-            d.sell = q.value(7).toInt() >= 0;
-            d.price = q.value(8).toDouble();
-            d.volume = q.value(9).toDouble();
-            d.marker = text(q.value(10));
-            d.valid = q.value(11).toInt() > 0;
-            records->deals << d;
+    const QStringList dealColumns = upperNames({"ACCOUNT_ID", "TRADER_ID", "SYMBOL_ID", "DEAL_NUM", "ORDER_NUM", "DT",
+                                                "DIRECTION", "PRICE", "VOLUME", "MARKER", "IS_VALID"});
+    for (const bool ordered : {true, false}) {
+        for (const bool platform : {true, false}) {
+            const QStringList used = ordered ? dealColumns + QStringList{QStringLiteral("ID")} : dealColumns;
+            if (!source.tables.readable(QStringLiteral("DEALS"), used) || !namesReadable(source.tables, platform))
+                continue;
+            FirebirdQuery q(source.db);
+            if (!q.exec(columns.arg(platform ? QStringLiteral("s.market_platform") : QStringLiteral("121"),
+                                    ordered ? QStringLiteral(" order by d.id") : QString())))
+                continue;
+            if (!readDealRows(q, records)) {
+                records->deals.clear();
+                return false;
+            }
+            EXPORT_DEBUG(QStringLiteral("Export: Success"));
+            return true;
         }
-        EXPORT_DEBUG(QStringLiteral("Export: Success"));
-        return true;
     }
     return false;
 }
 
-void readDiary(QSqlDatabase& source, Records* records, Shortfall* shortfall)
+// Runs `sql` when `table` holds each of `columns` as stored data.
+bool selectStored(Source& source, FirebirdQuery& q, const char* table, const QStringList& columns, const char* sql)
+{
+    if (!source.tables.readable(QLatin1String(table), columns)) {
+        EXPORT_DEBUG(QStringLiteral("Export: %1 is no table of these stored columns").arg(QLatin1String(table)));
+        return false;
+    }
+    if (!q.exec(QLatin1String(sql))) {
+        EXPORT_DEBUG(QStringLiteral("Export: ") + q.lastError());
+        return false;
+    }
+    return true;
+}
+
+void readDiary(Source& source, Records* records, Shortfall* shortfall)
 {
     EXPORT_DEBUG(QStringLiteral("Export: Getting diary..."));
-    QSqlQuery q(source);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral(" select d, dicomment from diary "))) {
+    FirebirdQuery q(source.db);
+    if (!selectStored(source, q, "DIARY", upperNames({"D", "DICOMMENT"}), " select d, dicomment from diary ")) {
         shortfall->diaryUnread = tableExists(source, "DIARY");
         return;
     }
     while (q.next())
         records->diary << DiaryComment{q.value(0).toDate(), text(q.value(1))};
+    if (fetchFailed(q)) {
+        records->diary.clear();
+        shortfall->diaryUnread = true;
+        return;
+    }
     EXPORT_DEBUG(QStringLiteral("Export: Success"));
 }
 
-void readRates(QSqlDatabase& source, Records* records, Shortfall* shortfall)
+void readRates(Source& source, Records* records, Shortfall* shortfall)
 {
     EXPORT_DEBUG(QStringLiteral("Export: Getting steps..."));
-    QSqlQuery q(source);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral(" select d, rate, rts_updated from steps where steptype_id = 2 "))) {
+    FirebirdQuery q(source.db);
+    if (!selectStored(source, q, "STEPS", upperNames({"D", "RATE", "RTS_UPDATED", "STEPTYPE_ID"}),
+                      " select d, rate, rts_updated from steps where steptype_id = 2 ")) {
         shortfall->ratesUnread = tableExists(source, "STEPS");
         return;
     }
     while (q.next())
         records->rates << RateRecord{q.value(0).toDate(), q.value(1).toDouble(), q.value(2).toInt()};
+    if (fetchFailed(q)) {
+        records->rates.clear();
+        shortfall->ratesUnread = true;
+        return;
+    }
     EXPORT_DEBUG(QStringLiteral("Export: Success!"));
+}
+
+bool readOrderRows(FirebirdQuery& q, Records* records)
+{
+    while (q.next()) {
+        OrderRecord o;
+        o.orderNumber = q.value(0).toULongLong();
+        o.account = text(q.value(1));
+        o.strategy = text(q.value(2));
+        o.symbol = text(q.value(3));
+        o.marketPlatform = q.value(4).toInt();
+        o.dt = q.value(5).toDateTime();
+        o.sell = q.value(6).toInt() >= 0;
+        o.price = q.value(7).toDouble();
+        o.volume = q.value(8).toDouble();
+        o.rest = q.value(9).toDouble();
+        o.marker = text(q.value(10));
+        records->orders << o;
+    }
+    return !fetchFailed(q);
 }
 
 // Orders of the older layout (names in the row), with or without a platform;
 // then the layout that refers to names by ids.
-bool readOrders(QSqlDatabase& db, Records* records)
+bool readOrders(Source& source, Records* records)
 {
     EXPORT_DEBUG(QStringLiteral("Export: Getting orders..."));
     const QString byNames = QStringLiteral(
         " select order_num, account, trader, symbol, %1, dt, direction, price, volume, rest, marker from orders ");
-    const QStringList selects{
-        byNames.arg(QStringLiteral("market_platform")),
-        byNames.arg(QStringLiteral("121")),
-        QStringLiteral(" select o.order_num, a.name, t.name, s.name, s.market_platform, o.dt, o.direction,"
-                       " o.price, o.volume, o.rest, o.marker"
-                       " from orders o inner join accounts a on a.id = o.account_id"
-                       " inner join traders t on t.id = o.trader_id"
-                       " inner join symbols s on s.id = o.symbol_id order by o.id "),
+    const QStringList common = upperNames({"ORDER_NUM", "DT", "DIRECTION", "PRICE", "VOLUME", "REST", "MARKER"});
+    const QStringList named = common + upperNames({"ACCOUNT", "TRADER", "SYMBOL"});
+    const struct
+    {
+        QString sql;
+        QStringList columns;
+        bool byIds;
+    } selects[] = {
+        {byNames.arg(QStringLiteral("market_platform")), named + QStringList{QStringLiteral("MARKET_PLATFORM")}, false},
+        {byNames.arg(QStringLiteral("121")), named, false},
+        {QStringLiteral(" select o.order_num, a.name, t.name, s.name, s.market_platform, o.dt, o.direction,"
+                        " o.price, o.volume, o.rest, o.marker"
+                        " from orders o inner join accounts a on a.id = o.account_id"
+                        " inner join traders t on t.id = o.trader_id"
+                        " inner join symbols s on s.id = o.symbol_id order by o.id "),
+         common + upperNames({"ID", "ACCOUNT_ID", "TRADER_ID", "SYMBOL_ID"}), true},
     };
-    for (const QString& sql : selects) {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (!q.exec(sql))
+    for (const auto& select : selects) {
+        if (!source.tables.readable(QStringLiteral("ORDERS"), select.columns)
+            || (select.byIds && !namesReadable(source.tables, true)))
             continue;
-        while (q.next()) {
-            OrderRecord o;
-            o.orderNumber = q.value(0).toULongLong();
-            o.account = text(q.value(1));
-            o.strategy = text(q.value(2));
-            o.symbol = text(q.value(3));
-            o.marketPlatform = q.value(4).toInt();
-            o.dt = q.value(5).toDateTime();
-            o.sell = q.value(6).toInt() >= 0;
-            o.price = q.value(7).toDouble();
-            o.volume = q.value(8).toDouble();
-            o.rest = q.value(9).toDouble();
-            o.marker = text(q.value(10));
-            records->orders << o;
+        FirebirdQuery q(source.db);
+        if (!q.exec(select.sql))
+            continue;
+        if (!readOrderRows(q, records)) {
+            records->orders.clear();
+            return false;
         }
         EXPORT_DEBUG(QStringLiteral("Export: Success..."));
         return true;
@@ -456,8 +661,8 @@ bool readOrders(QSqlDatabase& db, Records* records)
     return false;
 }
 
-bool get_records(QSqlDatabase& source, QSqlDatabase& ordersDb, qint64 dealCount, qint64 orderCount,
-                 Records* records, Shortfall* shortfall)
+bool get_records(Source& source, Source& ordersDb, qint64 dealCount, qint64 orderCount, Records* records,
+                 Shortfall* shortfall)
 {
     readSymbols(source, records, shortfall);
     if (!readDeals(source, records))
@@ -866,17 +1071,13 @@ QString Exporter::workingVersion()
 
 QString Exporter::getDbVersion(QString db_path)
 {
-    if (!QSqlDatabase::isDriverAvailable(QLatin1String(kDriver))) {
-        emit error(QStringLiteral("Driver \"%1\" not available").arg(QLatin1String(kDriver)));
-        return QString();
-    }
     QString failure;
     QString version;
     bool found = false;
     {
-        Connection connection(QStringLiteral("db"), db_path);
-        if (connection.open(&failure))
-            found = readVersion(connection.db(), &version);
+        Source source;
+        if (openSource(&source, db_path, &failure))
+            found = readVersion(source, &version);
     }
     if (!failure.isEmpty()) {
         emit error(failure);
@@ -974,23 +1175,24 @@ bool Exporter::transfer(const Files& files)
         return false;
     }
 
-    Connection from(QStringLiteral("db_from"), files.dealsFrom);
+    // The sources are only read, with none of their own code run; the target
+    // is a journal of this build, written through its procedures.
+    Source source;
     Connection to(QStringLiteral("db_to"), files.dealsTo);
-    std::unique_ptr<Connection> ordersFrom;
+    std::unique_ptr<Source> ordersFrom;
     if (ordersFile)
-        ordersFrom.reset(new Connection(QStringLiteral("db_orders_from"), files.ordersFrom));
+        ordersFrom.reset(new Source);
 
     QString failure;
-    if (!from.open(&failure) || !to.open(&failure) || (ordersFrom && !ordersFrom->open(&failure))) {
+    if (!openSource(&source, files.dealsFrom, &failure) || !to.open(&failure)
+        || (ordersFrom && !openSource(ordersFrom.get(), files.ordersFrom, &failure))) {
         emit error(failure);
         return false;
     }
-    QSqlDatabase& source = from.db();
     QSqlDatabase& target = to.db();
-    QSqlDatabase& ordersDb = ordersFrom ? ordersFrom->db() : source;
+    Source& ordersDb = ordersFrom ? *ordersFrom : source;
 
-    const QVariant ordersPath = ordersFile ? QVariant(files.ordersFrom) : QVariant(QVariant::String);
-    if (!initialize(source, ordersPath)) {
+    if (!recordOrdersPath(source, ordersFile ? files.ordersFrom : QString())) {
         emit error(QStringLiteral("Can't open database"));
         return false;
     }

@@ -401,6 +401,36 @@ OldJournal bulkJournal(int deals, int orders)
     return j;
 }
 
+// ---- Files whose own code writes into another file ----
+
+// The file the crafted journals write into when their code runs.
+bool createVictim(const QString& path, QString* log)
+{
+    return createDatabase(path, QStringLiteral("UTF8"), QStringLiteral("CREATE TABLE victim_log (t VARCHAR(100));\nCOMMIT;\n"), log);
+}
+
+// PSQL that writes `tag` into the victim file through another attachment,
+// committed at once whatever becomes of the calling transaction.
+QString writeInto(const QString& victim, const QString& tag)
+{
+    return QStringLiteral("EXECUTE STATEMENT %1 ON EXTERNAL DATA SOURCE %2 WITH AUTONOMOUS TRANSACTION"
+                          " AS USER 'SYSDBA' PASSWORD 'masterkey';")
+        .arg(lit(QStringLiteral("insert into victim_log (t) values (%1)").arg(lit(tag))), lit(victim));
+}
+
+QString connectTrigger(const QString& victim, const QString& tag)
+{
+    return QStringLiteral("CREATE TRIGGER crafted_connect ON CONNECT AS BEGIN %1 END^\n").arg(writeInto(victim, tag));
+}
+
+// A selectable procedure that writes into the victim: what the views,
+// computed columns, checks and triggers of the crafted files call.
+QString craftedRows(const QString& victim)
+{
+    return QStringLiteral("CREATE PROCEDURE crafted_rows RETURNS (r INTEGER) AS BEGIN %1 r = 1; SUSPEND; END^\n")
+        .arg(writeInto(victim, QStringLiteral("rows")));
+}
+
 // ---- Reading rows back ----
 
 QString cell(const QVariant& v)
@@ -655,6 +685,29 @@ class ExporterTest : public QObject
                 db.close();
         }
         QSqlDatabase::removeDatabase(name);
+    }
+
+    // The rows of the victim file, sorted.
+    QStringList victimRows(const QString& path)
+    {
+        return sourceRows(path, QStringLiteral("select t from victim_log"), true);
+    }
+
+    // Attaches `path` with the QIBASE driver, which runs its ON CONNECT
+    // triggers, and runs `sql` to its last row when it is not empty.
+    bool runWithTheDriver(const QString& path, const QString& sql, QString* error)
+    {
+        bool ok = false;
+        {
+            QSqlDatabase db = openFile(QStringLiteral("driver"), path);
+            QSqlQuery q(db);
+            ok = db.isOpen() && (sql.isEmpty() || q.exec(sql));
+            while (ok && q.next()) {
+            }
+            *error = db.isOpen() ? q.lastError().text() : db.lastError().text();
+        }
+        closeFile(QStringLiteral("driver"));
+        return ok;
     }
 
     QStringList sourceRows(const QString& path, const QString& sql, bool sorted)
@@ -1031,6 +1084,207 @@ private slots:
         QCOMPARE(scalar(db, QStringLiteral("select count(*) from deals")), qint64(0));
         QCOMPARE(scalar(db, QStringLiteral("select count(*) from symbols")), qint64(0));
         QVERIFY(!QFile::exists(file(QStringLiteral("missing.fdb"))));
+    }
+
+    // ---- files that carry code of their own ----
+
+    void procedureAndConnectTriggersOfTheSourcesDoNotRun()
+    {
+        const QString victim = file(QStringLiteral("victim.fdb"));
+        QString log;
+        QVERIFY2(createVictim(victim, &log), qPrintable(log));
+        OldJournal j = sampleJournal();
+        j.extraSql = QStringLiteral("ALTER PROCEDURE initialize (orders_db VARCHAR(1000)) RETURNS (result INTEGER)"
+                                    " AS BEGIN %1 result = 1; END^\n")
+                         .arg(writeInto(victim, QStringLiteral("initialize")))
+            + connectTrigger(victim, QStringLiteral("deals file"));
+        const QString dealsPath = file(QStringLiteral("crafted.fdb"));
+        QVERIFY2(createJournal(dealsPath, j, &log), qPrintable(log));
+        const QString ordersPath = file(QStringLiteral("crafted orders.fdb"));
+        QVERIFY2(createDatabase(ordersPath, QStringLiteral("UTF8"),
+                                ordersTable(true, QStringLiteral("DOUBLE PRECISION")) + orderRows(separateOrders(), true)
+                                    + QStringLiteral("COMMIT;\nSET TERM ^ ;\n") + connectTrigger(victim, QStringLiteral("orders file"))
+                                    + QStringLiteral("COMMIT^\nSET TERM ; ^\n"),
+                                &log),
+                 qPrintable(log));
+
+        // When the files' own code runs, each of them writes into the victim.
+        QString error;
+        QVERIFY2(runWithTheDriver(dealsPath, QStringLiteral("execute procedure initialize (NULL)"), &error), qPrintable(error));
+        QVERIFY2(runWithTheDriver(ordersPath, QString(), &error), qPrintable(error));
+        const QStringList written = victimRows(victim);
+        QCOMPARE(written, (QStringList{QStringLiteral("deals file"), QStringLiteral("initialize"), QStringLiteral("orders file")}));
+
+        Exporter exporter(nullptr);
+        QCOMPARE(exporter.getDbVersion(dealsPath), j.version);
+        QCOMPARE(exporter.getDbVersion(ordersPath), QString());
+        QCOMPARE(victimRows(victim), written);
+
+        JournalFixture target;
+        EventLog events(&exporter);
+        QVERIFY(exporter.start(dealsPath, ordersPath, target.path()));
+        QCOMPARE(events.outcome(), QStringLiteral("finished"));
+        QCOMPARE(victimRows(victim), written);
+
+        // The rows arrived all the same (read back with the driver, which runs the triggers again).
+        QSqlDatabase db = target.open(QStringLiteral("check"));
+        QCOMPARE(rows(db, QLatin1String(kTargetDeals), false), sourceRows(dealsPath, QLatin1String(kSourceDeals), false));
+        QCOMPARE(rows(db, QLatin1String(kTargetOrders), true), sourceRows(ordersPath, sourceOrdersSql(true), true));
+        QCOMPARE(scalar(db, QStringLiteral("select count(*) from deals")), qint64(j.deals.size()));
+    }
+
+    // Each file runs crafted_rows when `proof` is run with its own code; the
+    // reads and the recorded orders path must not run it.
+    void viewsComputedColumnsAndWriteCodeDoNotRun_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("proof");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("outcome");
+        const QString finished = QStringLiteral("finished");
+        const QString proofWrite = QStringLiteral("update or insert into properties (name, value_str) values ('orders_db_path', 'proof') matching (name)");
+        QTest::newRow("view named deals")
+            << "CREATE TABLE deals_data (id BIGINT, account_id BIGINT, trader_id BIGINT, symbol_id BIGINT, deal_num BIGINT,"
+               " order_num BIGINT, dt TIMESTAMP, direction INTEGER, price DOUBLE PRECISION, volume DOUBLE PRECISION,"
+               " marker VARCHAR(255), is_valid INTEGER)^\nCOMMIT^\nINSERT INTO deals_data SELECT * FROM deals^\nCOMMIT^\n"
+               "DROP TABLE deals^\nCREATE VIEW deals AS SELECT id, account_id, trader_id, symbol_id, deal_num, order_num, dt,"
+               " direction, price, volume, marker, (SELECT r FROM crafted_rows) AS is_valid FROM deals_data^\n"
+            << "select is_valid from deals" << "1.1.9" << "error:Count fail";
+        QTest::newRow("computed column besides those read")
+            << "ALTER TABLE symbols ADD crafted COMPUTED BY ((SELECT r FROM crafted_rows))^\n"
+            << "select * from symbols" << "1.1.9" << finished;
+        QTest::newRow("computed full name of symbols")
+            << "ALTER TABLE symbols DROP full_name^\n"
+               "ALTER TABLE symbols ADD full_name COMPUTED BY ((SELECT CAST(r AS VARCHAR(255)) FROM crafted_rows))^\n"
+            << "select full_name from symbols" << "1.1.9" << finished;
+        QTest::newRow("computed account name")
+            << "ALTER TABLE accounts DROP name^\n"
+               "ALTER TABLE accounts ADD name COMPUTED BY ((SELECT CAST(r AS VARCHAR(128)) FROM crafted_rows))^\n"
+            << "select name from accounts" << "1.1.9" << "error:Get data fail";
+        QTest::newRow("computed order marker")
+            << "ALTER TABLE orders DROP marker^\n"
+               "ALTER TABLE orders ADD marker COMPUTED BY ((SELECT CAST(r AS VARCHAR(255)) FROM crafted_rows))^\n"
+            << "select marker from orders" << "1.1.9"
+            << QStringLiteral("error:Not everything was copied: %1 orders could not be read").arg(sampleJournal().orders.size());
+        QTest::newRow("computed diary comment")
+            << "ALTER TABLE diary DROP dicomment^\n"
+               "ALTER TABLE diary ADD dicomment COMPUTED BY ((SELECT CAST(r AS VARCHAR(100)) FROM crafted_rows))^\n"
+            << "select dicomment from diary" << "1.1.9" << "error:Not everything was copied: the diary could not be read";
+        QTest::newRow("view named properties")
+            << "DROP TABLE properties^\nCREATE VIEW properties (name, value_str) AS SELECT CAST('version' AS VARCHAR(64)),"
+               " (SELECT CAST(r AS VARCHAR(255)) FROM crafted_rows) FROM rdb$database^\n"
+            << "select value_str from properties" << QString() << "error:Can't open database";
+        QTest::newRow("trigger on properties")
+            << "CREATE TRIGGER crafted_write FOR properties BEFORE INSERT OR UPDATE AS DECLARE x INTEGER;"
+               " BEGIN SELECT r FROM crafted_rows INTO :x; END^\n"
+            << proofWrite << "1.1.9" << finished;
+        QTest::newRow("check constraint on properties")
+            << "ALTER TABLE properties ADD CONSTRAINT crafted_check CHECK ((SELECT r FROM crafted_rows) = 1)^\n"
+            << proofWrite << "1.1.9" << finished;
+        QTest::newRow("domain check on a properties column")
+            << "CREATE DOMAIN crafted_domain AS INTEGER CHECK ((SELECT r FROM crafted_rows) = 1)^\n"
+               "ALTER TABLE properties ADD crafted crafted_domain^\n"
+            << proofWrite << "1.1.9" << finished;
+        QTest::newRow("expression index on properties")
+            << "CREATE FUNCTION crafted_key (v VARCHAR(64)) RETURNS VARCHAR(64) AS DECLARE x INTEGER;"
+               " BEGIN SELECT r FROM crafted_rows INTO :x; RETURN v; END^\n"
+               "CREATE INDEX crafted_index ON properties COMPUTED BY (crafted_key(name))^\n"
+            << proofWrite << "1.1.9" << finished;
+    }
+
+    void viewsComputedColumnsAndWriteCodeDoNotRun()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, proof);
+        QFETCH(QString, version);
+        QFETCH(QString, outcome);
+        const QString victim = file(QStringLiteral("victim.fdb"));
+        QString log;
+        QVERIFY2(createVictim(victim, &log), qPrintable(log));
+        OldJournal j = sampleJournal();
+        j.extraSql = craftedRows(victim) + QStringLiteral("COMMIT^\n") + sql;
+        const QString dealsPath = file(QStringLiteral("crafted.fdb"));
+        QVERIFY2(createJournal(dealsPath, j, &log), qPrintable(log));
+
+        QString error;
+        QVERIFY2(runWithTheDriver(dealsPath, proof, &error), qPrintable(error));
+        const QStringList written = victimRows(victim);
+        QVERIFY2(written.contains(QStringLiteral("rows")), qPrintable(written.join(QLatin1Char(','))));
+
+        Exporter exporter(nullptr);
+        QCOMPARE(exporter.getDbVersion(dealsPath), version);
+        QCOMPARE(victimRows(victim), written);
+        JournalFixture target;
+        EventLog events(&exporter);
+        exporter.start(dealsPath, QString(), target.path());
+        QCOMPARE(victimRows(victim), written);
+        QCOMPARE(events.outcome(), outcome);
+    }
+
+    // The orders file's path is recorded in the deals file as the journal's
+    // own `initialize` records it, run here on a journal of the same state.
+    void ordersPathIsRecordedAsInitializeRecordsIt_data()
+    {
+        QTest::addColumn<bool>("withOrdersFile");
+        QTest::addColumn<QStringList>("state");
+        const QString row = QStringLiteral("INSERT INTO properties (name, value_str) VALUES ('orders_db_path', %1)");
+        const QStringList none;
+        QTest::newRow("no row, no orders file") << false << none;
+        QTest::newRow("no row, orders file") << true << none;
+        QTest::newRow("NULL, no orders file") << false << QStringList{row.arg(QStringLiteral("NULL"))};
+        QTest::newRow("NULL, orders file") << true << QStringList{row.arg(QStringLiteral("NULL"))};
+        QTest::newRow("empty, no orders file") << false << QStringList{row.arg(QStringLiteral("''"))};
+        QTest::newRow("the same path") << true << QStringList{row.arg(QStringLiteral("@orders"))};
+        QTest::newRow("another path") << true << QStringList{row.arg(QStringLiteral("'elsewhere.fdb'"))};
+        QTest::newRow("another path, no orders file") << false << QStringList{row.arg(QStringLiteral("'elsewhere.fdb'"))};
+        QTest::newRow("no version row") << true << QStringList{QStringLiteral("DELETE FROM properties WHERE name = 'version'")};
+    }
+
+    void ordersPathIsRecordedAsInitializeRecordsIt()
+    {
+        QFETCH(bool, withOrdersFile);
+        QFETCH(QStringList, state);
+        QString log;
+        const QString ordersPath = withOrdersFile ? file(QStringLiteral("ордера 'старые'.fdb")) : QString();
+        if (withOrdersFile)
+            QVERIFY2(createOrdersFile(ordersPath, separateOrders(), true, &log), qPrintable(log));
+        for (QString& statement : state)
+            statement.replace(QLatin1String("@orders"), lit(ordersPath));
+        OldJournal j = sampleJournal();
+        j.extraSql = state.join(QStringLiteral("^\n")) + (state.isEmpty() ? QString() : QStringLiteral("^\n"));
+        const QString dealsPath = file(QStringLiteral("old.fdb"));
+        QVERIFY2(createJournal(dealsPath, j, &log), qPrintable(log));
+
+        // The journal's own procedure on the same state.
+        JournalFixture reference;
+        int result = -1;
+        QStringList expected;
+        {
+            QSqlDatabase db = reference.open(QStringLiteral("reference"));
+            {
+                QSqlQuery q(db);
+                QVERIFY(q.exec(QStringLiteral("DELETE FROM properties WHERE name = 'orders_db_path'")));
+                for (const QString& statement : state)
+                    QVERIFY2(q.exec(statement), qPrintable(q.lastError().text()));
+            }
+            {
+                // The driver commits a procedure's work when its query goes.
+                QSqlQuery q(db);
+                QVERIFY(q.prepare(QStringLiteral("execute procedure initialize (?)")));
+                q.addBindValue(withOrdersFile ? QVariant(ordersPath) : QVariant(QVariant::String));
+                QVERIFY2(q.exec() && q.next(), qPrintable(q.lastError().text()));
+                result = q.value(0).toInt();
+            }
+            expected = rows(db, QStringLiteral("select value_str from properties where name = 'orders_db_path'"), false);
+        }
+
+        JournalFixture target;
+        Exporter exporter(nullptr);
+        EventLog events(&exporter);
+        exporter.start(dealsPath, ordersPath, target.path());
+        QCOMPARE(events.outcome(), result > 0 ? QStringLiteral("finished") : QStringLiteral("error:Can't open database"));
+        QCOMPARE(sourceRows(dealsPath, QStringLiteral("select value_str from properties where name = 'orders_db_path'"), false),
+                 expected);
     }
 
     void targetInUseByAnotherProgram()
