@@ -746,12 +746,12 @@ int writeRows(QSqlDatabase& target, const QVector<Row>& rows, const QString& sql
             }
         }
     }
-    EXPORT_DEBUG(QStringLiteral("Export: Success!"));
     if (!target.commit()) {
         EXPORT_DEBUG(QStringLiteral("Export: ") + target.lastError().text());
         target.rollback();
         return rows.size();
     }
+    EXPORT_DEBUG(QStringLiteral("Export: Success!"));
     return failed;
 }
 
@@ -944,12 +944,12 @@ bool write_deals(QSqlDatabase& target, const QVector<DealRecord>& deals, int fir
         target.rollback();
         return false;
     }
-    EXPORT_DEBUG(QStringLiteral("Export: Success!"));
     if (!target.commit()) {
         EXPORT_DEBUG(QStringLiteral("Export: ") + target.lastError().text());
         target.rollback();
         return false;
     }
+    EXPORT_DEBUG(QStringLiteral("Export: Success!"));
     shortfall->refusedDeals += refused;
     return true;
 }
@@ -1005,12 +1005,12 @@ bool write_orders(QSqlDatabase& target, const QVector<OrderRecord>& orders, int 
         target.rollback();
         return false;
     }
-    EXPORT_DEBUG(QStringLiteral("Export: Success!"));
     if (!target.commit()) {
         EXPORT_DEBUG(QStringLiteral("Export: ") + target.lastError().text());
         target.rollback();
         return false;
     }
+    EXPORT_DEBUG(QStringLiteral("Export: Success!"));
     shortfall->refusedOrders += refused;
     return true;
 }

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <memory>
 
+#include "debugcapture.h"
 #include "exporter.h"
 #include "journalfixture.h"
 
@@ -429,6 +430,18 @@ QString craftedRows(const QString& victim)
 {
     return QStringLiteral("CREATE PROCEDURE crafted_rows RETURNS (r INTEGER) AS BEGIN %1 r = 1; SUSPEND; END^\n")
         .arg(writeInto(victim, QStringLiteral("rows")));
+}
+
+// The lines of one writing step: from "Export: Writing <step>..." to the next step.
+QStringList stepLines(const QStringList& lines, const QString& step)
+{
+    const int first = lines.indexOf(QStringLiteral("Export: Writing %1...").arg(step));
+    if (first < 0)
+        return {QStringLiteral("no step ") + step};
+    QStringList out;
+    for (int i = first + 1; i < lines.size() && !lines[i].startsWith(QLatin1String("Export: Writing ")); ++i)
+        out << lines[i];
+    return out;
 }
 
 // ---- Reading rows back ----
@@ -1285,6 +1298,58 @@ private slots:
         QCOMPARE(events.outcome(), result > 0 ? QStringLiteral("finished") : QStringLiteral("error:Can't open database"));
         QCOMPARE(sourceRows(dealsPath, QStringLiteral("select value_str from properties where name = 'orders_db_path'"), false),
                  expected);
+    }
+
+    // A step whose commit the target refuses logs its error, not its success.
+    void successIsLoggedOnlyAfterTheCommit_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("symbols") << "symbols" << "SELECT 1 FROM symbols";
+        QTest::newRow("diary") << "diary" << "SELECT 1 FROM diary";
+        QTest::newRow("USD rates") << "steps" << "SELECT 1 FROM steps WHERE steptype_id = 2 AND d = '2015-01-12'";
+        QTest::newRow("deals") << "deals" << "SELECT 1 FROM deals";
+        QTest::newRow("orders") << "orders" << "SELECT 1 FROM orders";
+    }
+
+    void successIsLoggedOnlyAfterTheCommit()
+    {
+        QFETCH(QString, step);
+        QFETCH(QString, written);
+        const QString dealsPath = file(QStringLiteral("old.fdb"));
+        QString log;
+        QVERIFY2(createJournal(dealsPath, sampleJournal(), &log), qPrintable(log));
+        JournalFixture target;
+        {
+            QSqlDatabase db = target.open(QStringLiteral("ddl"));
+            QSqlQuery q(db);
+            QVERIFY2(q.exec(QStringLiteral("CREATE EXCEPTION commit_refused 'commit refused by the test'")), qPrintable(q.lastError().text()));
+            QVERIFY2(q.exec(QStringLiteral("CREATE TRIGGER refuse_commit ON TRANSACTION COMMIT AS BEGIN"
+                                           " IF (EXISTS (%1)) THEN EXCEPTION commit_refused; END")
+                                .arg(written)),
+                     qPrintable(q.lastError().text()));
+        }
+        closeFile(QStringLiteral("ddl"));
+
+        QStringList debugLines;
+        Exporter exporter(nullptr);
+        EventLog events(&exporter);
+        {
+            DebugCapture capture;
+            exporter.start(dealsPath, QString(), target.path());
+            debugLines = capture.lines();
+        }
+        QVERIFY(events.outcome().startsWith(QLatin1String("error:")));
+
+        const QStringList lines = debugLines.filter(QRegularExpression(QStringLiteral("^Export: ")));
+        const QStringList refused = stepLines(lines, step);
+        QVERIFY2(!refused.contains(QStringLiteral("Export: Success!")), qPrintable(refused.join(QLatin1Char('\n'))));
+        QVERIFY2(refused.filter(QStringLiteral("commit refused by the test")).size() == 1, qPrintable(refused.join(QLatin1Char('\n'))));
+        // The steps before it were committed and said so.
+        const QStringList steps{QStringLiteral("symbols"), QStringLiteral("diary"), QStringLiteral("steps"), QStringLiteral("deals"),
+                                QStringLiteral("orders")};
+        for (int i = 0; steps[i] != step; ++i)
+            QVERIFY2(stepLines(lines, steps[i]).contains(QStringLiteral("Export: Success!")), qPrintable(steps[i]));
     }
 
     void targetInUseByAnotherProgram()
