@@ -48,6 +48,28 @@ void debugLine(const char* file, int line, const char* function, const char* tex
 
 #define DEBUG_LINE(text) debugLine(__FILE__, __LINE__, Q_FUNC_INFO, text)
 
+// Firebird reads a ':' after a host name, or after "host/port" or "/port",
+// as a server's file ("host:path", "inet://host/path", "[::1]:path"): an
+// export would then connect to that server as its administrator.
+bool namesServerFile(const QString& name)
+{
+    const int colon = name.indexOf(QLatin1Char(':'));
+    if (colon <= 0)
+        return false;
+    const QString node = name.left(colon);
+    const int slash = node.indexOf(QLatin1Char('/'));
+    return slash < 0 || (slash + 1 < node.size() && node.indexOf(QLatin1Char('/'), slash + 1) < 0);
+}
+
+// The first of `names` that is no local file, or an empty string.
+QString firstServerFile(const QStringList& names)
+{
+    for (const QString& name : names)
+        if (namesServerFile(name))
+            return name;
+    return QString();
+}
+
 } // namespace
 
 CommandLineOptions CommandLineParser::parse(const QStringList& arguments)
@@ -133,6 +155,13 @@ int CommandLineParser::dispatch(const CommandLineOptions& options, QTextStream& 
     if (options.workdbVersion) {
         out << workingVersion() << Qt::endl;
         return 0;
+    }
+    const QString remote = firstServerFile(options.dbVersionFile.isEmpty()
+            ? QStringList{options.tradesFrom, options.ordersFrom, options.tradesTo}
+            : QStringList{options.dbVersionFile});
+    if (!remote.isEmpty()) {
+        out << "Error: Not a local file: " << remote << Qt::endl;
+        return 1;
     }
     if (!options.dbVersionFile.isEmpty()) {
         Exporter exporter(nullptr);

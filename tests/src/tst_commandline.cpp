@@ -1,6 +1,6 @@
 // The command line as a pure function: fields, printed answers, exit codes.
+#include <QDir>
 #include <QFile>
-#include <QMutex>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -8,6 +8,7 @@
 
 #include "commandlineoptions.h"
 #include "commandlineparser.h"
+#include "debugcapture.h"
 #include "journalfixture.h"
 
 Q_DECLARE_METATYPE(CommandLineOptions)
@@ -25,17 +26,6 @@ const char* const kUsage =
     "   * --db-version <filename> : Выводится в stdout версия указанной базы.\n"
     "   * --workdb-version : Версия в какую експортёр перегоняет.\n"
     "   * --help, -h: Описание команд.\n";
-
-QStringList debugLines;
-QMutex debugMutex;
-
-void collect(QtMsgType type, const QMessageLogContext&, const QString& text)
-{
-    if (type != QtDebugMsg)
-        return;
-    QMutexLocker lock(&debugMutex);
-    debugLines << text;
-}
 
 CommandLineOptions options(bool exportMode, const QString& tradesFrom, const QString& ordersFrom, const QString& tradesTo,
                            bool workdbVersion, const QString& dbVersionFile, bool help, const QString& error)
@@ -66,6 +56,20 @@ QString describe(const CommandLineOptions& o)
 QStringList program(const QStringList& args)
 {
     return QStringList{QStringLiteral("/opt/equity/equity")} + args;
+}
+
+// Answers `args` as the program does, with the debug lines it logged.
+int dispatchCollecting(const QStringList& args, QByteArray* printed, QStringList* debugLines)
+{
+    DebugCapture capture;
+    int result = 0;
+    {
+        QTextStream stream(printed);
+        stream.setCodec("UTF-8");
+        result = CommandLineParser::dispatch(CommandLineParser::parse(program(args)), stream);
+    }
+    *debugLines = capture.lines();
+    return result;
 }
 
 } // namespace
@@ -201,16 +205,9 @@ private slots:
                 a = dir.filePath(a);
         }
 
-        debugLines.clear();
-        const QtMessageHandler previous = qInstallMessageHandler(collect);
         QByteArray printed;
-        int result = 0;
-        {
-            QTextStream stream(&printed);
-            stream.setCodec("UTF-8");
-            result = CommandLineParser::dispatch(CommandLineParser::parse(program(args)), stream);
-        }
-        qInstallMessageHandler(previous);
+        QStringList debugLines;
+        const int result = dispatchCollecting(args, &printed, &debugLines);
 
         QCOMPARE(QString::fromUtf8(printed), QString::fromUtf8(out));
         QCOMPARE(printed, out);
@@ -219,6 +216,71 @@ private slots:
         QCOMPARE(debugLines.filter(QRegularExpression(QStringLiteral("^(Started in export mode|Error while processing args)\\.$"))),
                  expectedLines);
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("missing.fdb"))));
+    }
+
+    // A file argument that Firebird would read as a server's file is refused
+    // before anything is attached; local names, also with a ':' deeper in
+    // the path, go on to the exporter.
+    void serverFilesAreRefused_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("-T host:path") << QStringList{"--export", "-T", "localhost:/path/old.fdb", "-t", "@journal"}
+                                      << "localhost:/path/old.fdb";
+        QTest::newRow("-t host/port:path") << QStringList{"-e", "-T", "@journal", "-t", "host/3050:/x.fdb"} << "host/3050:/x.fdb";
+        QTest::newRow("-O URL form") << QStringList{"-e", "-T", "@journal", "-O", "inet://host/x", "-t", "@other"} << "inet://host/x";
+        QTest::newRow("--db-version host:path") << QStringList{"-e", "--db-version", "host:/x.fdb"} << "host:/x.fdb";
+        QTest::newRow("--db-version IPv6") << QStringList{"-e", "--db-version", "[::1]:/x.fdb"} << "[::1]:/x.fdb";
+        QTest::newRow("--db-version without a folder") << QStringList{"-e", "--db-version", "host:x.fdb"} << "host:x.fdb";
+        QTest::newRow("--db-version /port:path") << QStringList{"-e", "--db-version", "/3050:/x.fdb"} << "/3050:/x.fdb";
+        QTest::newRow("relative host/port:path") << QStringList{"-e", "--db-version", "./a:b.fdb"} << "./a:b.fdb";
+        QTest::newRow("first of several") << QStringList{"-e", "-T", "a:/1.fdb", "-t", "b:/2.fdb"} << "a:/1.fdb";
+        QTest::newRow("absolute path with ':' in a folder") << QStringList{"-e", "--db-version", "@dir/a:b/old.fdb"} << QString();
+        QTest::newRow("relative path with ':' in a folder") << QStringList{"-e", "--db-version", "sub/dir/a:b.fdb"} << QString();
+        QTest::newRow("transfer from a folder with ':'") << QStringList{"-e", "-T", "@dir/x/y:z.fdb", "-t", "@journal"} << QString();
+        QTest::newRow("plain local file") << QStringList{"-e", "--db-version", "@journal"} << QString();
+    }
+
+    void serverFilesAreRefused()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, refused);
+        QTemporaryDir dir;
+        JournalFixture journal;
+        JournalFixture other;
+        QVERIFY(journal.isValid() && other.isValid());
+        auto bytes = [](const QString& path) {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray journalBefore = bytes(journal.path());
+        const QByteArray otherBefore = bytes(other.path());
+        for (QString& a : args) {
+            if (a == QLatin1String("@journal"))
+                a = journal.path();
+            else if (a == QLatin1String("@other"))
+                a = other.path();
+            else
+                a.replace(QLatin1String("@dir"), dir.path());
+        }
+
+        QByteArray printed;
+        QStringList debugLines;
+        const int result = dispatchCollecting(args, &printed, &debugLines);
+
+        // The exporter logs every file it tries to attach.
+        const QStringList attempts = debugLines.filter(QRegularExpression(QStringLiteral("^Export: ")));
+        if (refused.isEmpty()) {
+            QVERIFY2(!printed.startsWith("Error: Not a local file"), printed.constData());
+            QVERIFY2(!attempts.isEmpty() || result == 0, qPrintable(debugLines.join(QLatin1Char('\n'))));
+            return;
+        }
+        QCOMPARE(QString::fromUtf8(printed), QStringLiteral("Error: Not a local file: %1\n").arg(refused));
+        QCOMPARE(result, 1);
+        QVERIFY2(attempts.isEmpty(), qPrintable(attempts.join(QLatin1Char('\n'))));
+        QCOMPARE(bytes(journal.path()), journalBefore);
+        QCOMPARE(bytes(other.path()), otherBefore);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
     }
 
     void usageTextIsNineLines()

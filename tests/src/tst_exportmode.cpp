@@ -298,6 +298,54 @@ private slots:
         QCOMPARE(count(path(QStringLiteral("new.fdb")), QStringLiteral("select count(*) from deals")), qint64(0));
     }
 
+    // A file argument that names a server's file is refused before any
+    // attachment: nothing is read or written, and the exporter logs no try.
+    void serverFilesAreRefused_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("-T host:path") << QStringList{"--export", "-T", "localhost:@old", "-t", "@new"} << "localhost:@old";
+        QTest::newRow("-t host/port:path") << QStringList{"-e", "-T", "@old", "-t", "localhost/3050:@new"} << "localhost/3050:@new";
+        QTest::newRow("-O URL form") << QStringList{"-e", "-T", "@old", "-O", "inet://localhost@old", "-t", "@new"}
+                                     << "inet://localhost@old";
+        QTest::newRow("--db-version host:path") << QStringList{"-e", "--db-version", "host:/x.fdb"} << "host:/x.fdb";
+        QTest::newRow("--db-version of a local file through a server") << QStringList{"-e", "--db-version", "127.0.0.1:@old"}
+                                                                       << "127.0.0.1:@old";
+        QTest::newRow("local folder with ':'") << QStringList{"-e", "--db-version", "@dir/a:b/old.fdb"} << QString();
+    }
+
+    void serverFilesAreRefused()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, refused);
+        QString log;
+        const QString old = path(QStringLiteral("old.fdb"));
+        QVERIFY2(createDatabase(old, QString::fromUtf8(kOldJournal), &log), qPrintable(log));
+        const QString target = freshJournal(QStringLiteral("new.fdb"));
+        const QByteArray oldBefore = readAll(old);
+        const QByteArray targetBefore = readAll(target);
+        auto resolve = [&](QString a) {
+            return a.replace(QLatin1String("@old"), old).replace(QLatin1String("@new"), target).replace(QLatin1String("@dir"), sandbox->path());
+        };
+        for (QString& a : args)
+            a = resolve(a);
+
+        const Outcome o = run(args);
+        QVERIFY(o.finished);
+        QCOMPARE(o.code, 1);
+        const QByteArray programLog = readAll(dataFolder() + QStringLiteral("/log.txt"));
+        QVERIFY(programLog.contains("Started in export mode."));
+        if (refused.isEmpty()) {
+            QVERIFY2(!o.out.startsWith("Error: Not a local file"), o.out.constData());
+            QVERIFY2(programLog.contains("Export: "), programLog.constData());
+            return;
+        }
+        QCOMPARE(QString::fromUtf8(o.out), QStringLiteral("Error: Not a local file: %1\n").arg(resolve(refused)));
+        QVERIFY2(!programLog.contains("Export: "), programLog.constData());
+        QCOMPARE(readAll(old), oldBefore);
+        QCOMPARE(readAll(target), targetBefore);
+    }
+
     void targetOpenInTheRunningProgram()
     {
         QString log;
