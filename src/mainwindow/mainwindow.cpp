@@ -6,12 +6,18 @@
 #include "drives/alphadirectdbreader.h"
 #include "drives/qscalplogparser.h"
 #include "incomingrows.h"
+#include "importclock.h"
 #include "logstream.h"
+#include "popuplogwidget.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
 #include <QMessageBox>
+#include <QMovie>
+#include <QStatusBar>
+#include <QVBoxLayout>
 #include <QThread>
 #include <QTimer>
 
@@ -27,6 +33,7 @@ const int kDealHandOverLimit = 5000;
 const int kOrderHandOverLimit = 10000;
 // At exit the journal gets this long without progress to take the last rows.
 const int kExitPatienceMs = 5000;
+const int kKeptLogLines = 200;
 }
 
 MainWindow::MainWindow(const MainWindowSettings& startSettings, Json::Value* viewConfig)
@@ -48,6 +55,20 @@ MainWindow::MainWindow(const MainWindowSettings& startSettings, Json::Value* vie
     quik = settings.quik;
 
     statusBar()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(statusBar(), &QStatusBar::customContextMenuRequested, this, &MainWindow::statusClicked);
+    loadingLabel = new QLabel;
+    loadingHolder = new QWidget;
+    loadingHolder->setObjectName(QStringLiteral("loadingHolder"));
+    loadingHolder->setStyleSheet(QStringLiteral("border: 0px;"));
+    auto* loadingLayout = new QVBoxLayout(loadingHolder);
+    loadingLayout->setSpacing(0);
+    loadingLayout->setContentsMargins(0, 0, 0, 0);
+    loadingLayout->addWidget(loadingLabel);
+    auto* movie = new QMovie(QStringLiteral(":/images/rc/loading1.gif"));
+    movie->setParent(loadingLabel);
+    loadingLabel->setMovie(movie);
+    movie->start();
+    statusBar()->addPermanentWidget(loadingHolder, 0);
     setFocusPolicy(Qt::ClickFocus);
     ui->menuBar->hide();
 
@@ -64,6 +85,10 @@ MainWindow::MainWindow(const MainWindowSettings& startSettings, Json::Value* vie
     if (gateway) {
         gateway->setEdit(false);
         connect(gateway, &DatabaseGateway::onDealsCommitted, this, &MainWindow::dealsCommitted);
+        connect(gateway, &DatabaseGateway::onStartInsert, this, &MainWindow::dbStartInsert, Qt::QueuedConnection);
+        connect(gateway, &DatabaseGateway::onEndInsert, this, &MainWindow::dbEndInsert, Qt::QueuedConnection);
+        connect(gateway, &DatabaseGateway::onStartCalc, this, &MainWindow::dbStartCalc, Qt::QueuedConnection);
+        connect(gateway, &DatabaseGateway::onEndCalc, this, &MainWindow::dbEndCalc, Qt::QueuedConnection);
     }
 
     driveFolder = settings.drivePath;
@@ -133,6 +158,80 @@ void MainWindow::flushPendingRows()
 void MainWindow::timerTimeout()
 {
     flushPendingRows();
+    statusStep();
+}
+
+void MainWindow::dbStartInsert(int insert_count, int total_count)
+{
+    Q_UNUSED(insert_count);
+    if (total_count > 3000)
+        statusState = 1;
+}
+
+void MainWindow::dbEndInsert(int inserted_count, int total_count)
+{
+    if (total_count - inserted_count < 1000 && statusState != 2)
+        statusState = 0;
+}
+
+void MainWindow::dbStartCalc(int calc_count, int req_count)
+{
+    Q_UNUSED(req_count);
+    if (calc_count > 2000)
+        statusState = 2;
+}
+
+void MainWindow::dbEndCalc(int calculated_count, int req_count)
+{
+    Q_UNUSED(calculated_count);
+    Q_UNUSED(req_count);
+    if (statusState == 0)
+        return;
+    if (statusState == 2)
+        calculationEnd = ImportClock::now();
+    statusState = 0;
+}
+
+void MainWindow::showBusy(const QString& what)
+{
+    loadingHolder->show();
+    statusBar()->showMessage(what + tr(" Please, wait (don't switch a windows in this program)"));
+}
+
+void MainWindow::statusStep()
+{
+    if (statusState == 1) {
+        showBusy(tr("Saving data..."));
+    } else if (statusState == 2) {
+        showBusy(tr("Calculating data..."));
+    } else if (calculationEnd.isValid() && calculationEnd.msecsTo(ImportClock::now()) <= 999) {
+        // Also when the end lies ahead of the clock.
+        showBusy(tr("Calculating data..."));
+    } else {
+        hideProgressImg();
+    }
+}
+
+void MainWindow::hideProgressImg()
+{
+    loadingHolder->hide();
+    statusBar()->clearMessage();
+}
+
+void MainWindow::addLogMessage(QString txt)
+{
+    keptLines.append(txt);
+    while (keptLines.size() > kKeptLogLines)
+        keptLines.removeFirst();
+}
+
+void MainWindow::statusClicked(QPoint p)
+{
+    auto* popup = new PopupLogWidget(this, keptLines);
+    const int bottom = height() - statusBar()->height() + p.y() - 1;
+    popup->setGeometry(QRect(QPoint(30, bottom - 300 + 1), QSize(500, 300)));
+    popup->show();
+    popup->setFocus(Qt::OtherFocusReason);
 }
 
 bool MainWindow::appendDeal(const DatabaseGateway::DealRow& row)

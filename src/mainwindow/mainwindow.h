@@ -1,7 +1,10 @@
 #ifndef MAINWINDOW_H
 #define MAINWINDOW_H
 
+#include <QDateTime>
 #include <QList>
+#include <QPoint>
+#include <QStringList>
 #include <QMainWindow>
 
 #include <memory>
@@ -23,6 +26,7 @@ class MainWindow;
 }
 
 class AlphaDirectDBReader;
+class QLabel;
 class AppSettings;
 class QScalpLogParser;
 class QThread;
@@ -42,6 +46,8 @@ public:
     FiltersWidget::FilterData filterData();
 
     const QList<DatabaseGateway::DealRow>& pendingDealRows() const { return pendingDeals; }
+    // 0 idle, 1 saving, 2 calculating.
+    int status() const { return statusState; }
     const QList<DatabaseGateway::OrderRow>& pendingOrderRows() const { return pendingOrders; }
 
 public slots:
@@ -55,6 +61,16 @@ public slots:
     void transaqDisconnected();
     void transaqError(QString msg);
 
+    // The worker's batches, turned into the status state.
+    void dbStartInsert(int insert_count, int total_count);
+    void dbEndInsert(int inserted_count, int total_count);
+    void dbStartCalc(int calc_count, int req_count);
+    void dbEndCalc(int calculated_count, int req_count);
+    // Opens the kept log lines above the clicked point of the status bar.
+    void statusClicked(QPoint p);
+    void addLogMessage(QString txt);
+    void hideProgressImg();
+
     void onTimeoutDriveSynch();
     // Stores the drive reader's serial number, written through to disk.
     void updateLastSNDrive(qlonglong SN);
@@ -67,6 +83,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The last step of the data timer: the status state as a message.
+    void statusStep();
+    void showBusy(const QString& what);
     // False when the row is dropped.
     bool appendDeal(const DatabaseGateway::DealRow& row);
     // Stores the highest serial number whose trades are all handled.
@@ -87,6 +106,11 @@ private:
     QTimer* dataTimer = nullptr;
     Quik* quik = nullptr;
     Logger log;
+    int statusState = 0; // 0 idle, 1 saving, 2 calculating
+    QDateTime calculationEnd;
+    QLabel* loadingLabel = nullptr;
+    QWidget* loadingHolder = nullptr;
+    QStringList keptLines;
     QList<DatabaseGateway::OrderRow> pendingOrders;
     QList<DatabaseGateway::DealRow> pendingDeals;
     QTimer* driveTimer = nullptr;
