@@ -1,5 +1,6 @@
 #include "qmain.h"
 
+#include "appfonts.h"
 #include "appsettings.h"
 #include "commandlineoptions.h"
 #include "commandlineparser.h"
@@ -140,6 +141,7 @@ int qMain(int argc, char** argv)
 
     // 1-2: application, settings store and data folder.
     auto app = std::make_unique<QApplication>(argc, argv);
+    AppFonts::install();
     auto store = std::make_unique<AppSettings>();
     const QString dataFolder = store->dataFolder();
 

@@ -75,6 +75,7 @@ MainWindow::MainWindow(const MainWindowSettings& startSettings, Json::Value* vie
     filterOwner = nullptr;
     filtersWidget = new FiltersWidget(config, this);
     ui->stackedFiltersWidget->addWidget(filtersWidget);
+    ui->stackedFiltersWidget->setMaximumWidth(qMax(ui->stackedFiltersWidget->maximumWidth(), filtersWidget->maximumWidth()));
     ui->stackedFiltersWidget->setCurrentWidget(filtersWidget);
 
     connect(dataTimer, &QTimer::timeout, this, &MainWindow::timerTimeout);

@@ -129,6 +129,12 @@ FiltersWidget::FiltersWidget(Json::Value* config, QWidget* parent)
     ui->frmTraders->hide();
     m_tradersAutovisible = true;
     updateDisabled();
+
+    // The panel's width was set for a Windows font; where the texts need
+    // more, it grows to them.
+    const int needed = layout()->totalMinimumSize().width();
+    if (needed > width())
+        setFixedWidth(needed);
 }
 
 FiltersWidget::~FiltersWidget()

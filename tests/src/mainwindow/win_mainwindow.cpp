@@ -1,12 +1,19 @@
 // The main window as a person sees it: a real window under its own X
 // server, clicked through the X server.
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QTranslator>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
+#include "appfonts.h"
 #include "journaltesting.h"
 #include "mainwindowrun.h"
 #include "popuplogwidget.h"
@@ -19,6 +26,44 @@ class MainWindowWindowTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { AppFonts::install(); }
+
+    // In Russian, as the program starts, no text of the filter panel is cut.
+    void theFilterPanelShowsItsTextsWhole()
+    {
+        QTranslator russian;
+        QVERIFY(russian.load(QStringLiteral("ru"), qEnvironmentVariable("EQUITY_BIN_DIR")));
+        QCoreApplication::installTranslator(&russian);
+        QTemporaryDir noJournal;
+        auto run = MainWindowRun::start(noJournal.path() + QLatin1Char('/'));
+        run->window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(run->window.get()));
+        QWidget* panel = widgetNamed(run->window.get(), QStringLiteral("FiltersWidget"));
+        QVERIFY(panel);
+        int checked = 0;
+        for (QWidget* w : panel->findChildren<QWidget*>()) {
+            if (!w->isVisible())
+                continue;
+            int needed = -1;
+            if (auto* button = qobject_cast<QPushButton*>(w)) {
+                // A push button's hint has a floor of its own; its text is what counts.
+                needed = button->text().isEmpty() ? 0 : button->fontMetrics().horizontalAdvance(button->text()) + 12;
+            } else if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<QDateTimeEdit*>(w)
+                       || qobject_cast<QComboBox*>(w)) {
+                needed = w->sizeHint().width();
+            }
+            if (needed < 0)
+                continue;
+            ++checked;
+            QVERIFY2(w->width() >= needed,
+                     qPrintable(QStringLiteral("%1 is %2 wide for %3").arg(w->objectName()).arg(w->width()).arg(needed)));
+        }
+        QVERIFY(checked > 10);
+        QVERIFY(screenshot(QStringLiteral("filter-panel-ru")));
+        MainWindowRun::stop(run);
+        QCoreApplication::removeTranslator(&russian);
+    }
+
     void aRightClickOnTheStatusBarShowsTheKeptLines()
     {
         QTemporaryDir noJournal;
