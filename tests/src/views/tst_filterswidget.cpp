@@ -4,6 +4,7 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -271,8 +272,11 @@ void TestFiltersWidget::initialState()
     Json::Value config(Json::objectValue);
     FiltersWidget w(&config, nullptr);
     QCOMPARE(w.objectName(), QStringLiteral("FiltersWidget"));
-    QCOMPARE(w.minimumWidth(), 253);
-    QCOMPARE(w.maximumWidth(), 253);
+    // A fixed width of 253, or wider where the font's texts need it: the
+    // layout is never squeezed below what its texts take.
+    QVERIFY(w.minimumWidth() >= 253);
+    QCOMPARE(w.maximumWidth(), w.minimumWidth());
+    QVERIFY(w.minimumWidth() >= w.layout()->totalMinimumSize().width());
     QCOMPARE(w.frameShape(), QFrame::NoFrame);
 
     auto* refresh = child<QPushButton>(w, "btnRefresh");
