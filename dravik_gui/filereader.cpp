@@ -9,6 +9,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTextCodec>
 
+#include <array>
 #include <cstring>
 
 namespace {
@@ -19,6 +20,13 @@ public:
     void feed(const unsigned char* p, qint64 n)
     {
         for (qint64 i = 0; i < n && m_valid; ++i) {
+            if (m_needed == 0) {
+                // Plain ASCII a word at a time.
+                while (n - i >= 8 && (word(p + i) & 0x8080808080808080ULL) == 0)
+                    i += 8;
+                if (i == n)
+                    break;
+            }
             const unsigned char b = p[i];
             if (m_needed == 0) {
                 if (b < 0x80)
@@ -55,6 +63,13 @@ public:
     bool failed() const { return !m_valid; }
 
 private:
+    static quint64 word(const unsigned char* p)
+    {
+        quint64 w;
+        memcpy(&w, p, sizeof w);
+        return w;
+    }
+
     int m_needed = 0;
     unsigned char m_low = 0x80;
     unsigned char m_high = 0xBF;
@@ -74,21 +89,22 @@ QTextCodec* cp1251Codec()
     return codec;
 }
 
-// The upper half of Windows-1251, taken from the codec once: decoding line
-// by line through the codec opens a converter for every call.
+// Windows-1251, its upper half taken from the codec once: decoding line by
+// line through the codec opens a converter for every call.
 const ushort* cp1251Table()
 {
-    static ushort table[128];
-    static bool filled = false;
-    if (!filled) {
-        for (int i = 0; i < 128; ++i) {
-            const char byte = static_cast<char>(0x80 + i);
+    static const std::array<ushort, 256> table = [] {
+        std::array<ushort, 256> t;
+        for (int i = 0; i < 128; ++i)
+            t[i] = ushort(i);
+        for (int i = 128; i < 256; ++i) {
+            const char byte = static_cast<char>(i);
             const QString decoded = cp1251Codec()->toUnicode(&byte, 1);
-            table[i] = decoded.size() == 1 ? decoded.at(0).unicode() : ushort(QChar::ReplacementCharacter);
+            t[i] = decoded.size() == 1 ? decoded.at(0).unicode() : ushort(QChar::ReplacementCharacter);
         }
-        filled = true;
-    }
-    return table;
+        return t;
+    }();
+    return table.data();
 }
 
 QString decodeCp1251(const char* bytes, int length)
@@ -96,10 +112,8 @@ QString decodeCp1251(const char* bytes, int length)
     const ushort* table = cp1251Table();
     QString text(length, Qt::Uninitialized);
     ushort* out = reinterpret_cast<ushort*>(text.data());
-    for (int i = 0; i < length; ++i) {
-        const unsigned char b = static_cast<unsigned char>(bytes[i]);
-        out[i] = b < 0x80 ? ushort(b) : table[b - 0x80];
-    }
+    for (int i = 0; i < length; ++i)
+        out[i] = table[static_cast<unsigned char>(bytes[i])];
     return text;
 }
 

@@ -178,6 +178,15 @@ void TestFileReader::encodings_data()
     QTest::newRow("overlong encoding is not UTF-8")
         << QByteArray("\xC0\xAF\n") << QStringList({ cp1251("\xC0\xAF\n") }) << false;
     QTest::newRow("empty file") << QByteArray() << QStringList() << false;
+    // Long runs of ASCII before the first other byte.
+    const QString prefix = QStringLiteral("06.05.2013;10:00:00;");
+    QTest::newRow("UTF-8 after ASCII") << (prefix + kupl).toUtf8() << QStringList({ prefix + kupl }) << true;
+    QTest::newRow("Windows-1251 after ASCII")
+        << (prefix.toLatin1() + "\xCA\xF3\xEF\xEB\xFF;SBER\n") << QStringList({ prefix + kupl }) << false;
+    QTest::newRow("sequence cut after eight ASCII bytes")
+        << QByteArray("01234567\xD0") << QStringList({ cp1251("01234567\xD0") }) << false;
+    QTest::newRow("sequence across a word") << QByteArray("0123456\xD0\x9A") << QStringList({ QString::fromUtf8("0123456К") })
+                                            << true;
 }
 
 void TestFileReader::encodings()
