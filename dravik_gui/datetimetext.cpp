@@ -7,6 +7,36 @@ bool isAsciiDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
+bool hasLetter(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.isLetter())
+            return true;
+    }
+    return false;
+}
+
+// One bit for each kind of field.
+int kindBit(char kind)
+{
+    switch (kind) {
+    case 'd':
+        return 1;
+    case 'M':
+        return 2;
+    case 'y':
+        return 4;
+    case 'h':
+        return 8;
+    case 'm':
+        return 16;
+    case 's':
+        return 32;
+    default:
+        return 64; // 'z'
+    }
+}
+
 } // namespace
 
 DateTimeText::DateTimeText(const QString& format)
@@ -23,12 +53,14 @@ void DateTimeText::setFormat(const QString& format)
     m_fields.clear();
     m_length = 0;
     m_direct = false;
+    m_numeric = m_anyDateField = m_anyTimeField = false;
     m_hasDate = m_hasTime = m_onlyDate = m_onlyTime = false;
     if (format.isEmpty())
         return;
 
     bool direct = true;
-    QString seen;
+    int seen = 0;
+    m_fields.reserve(format.size());
     for (int i = 0; i < format.size() && direct;) {
         const QChar c = format.at(i);
         int run = 1;
@@ -71,11 +103,11 @@ void DateTimeText::setFormat(const QString& format)
             break;
         }
         if (kind) {
-            if (width == 0 || seen.contains(QLatin1Char(kind))) {
+            if (width == 0 || (seen & kindBit(kind))) {
                 direct = false;
                 break;
             }
-            seen += QLatin1Char(kind);
+            seen |= kindBit(kind);
             m_fields.append(Field { kind, width, QChar() });
             m_length += width;
             i += run;
@@ -95,15 +127,17 @@ void DateTimeText::setFormat(const QString& format)
         m_length = 0;
         return;
     }
-    const bool date
-        = seen.contains(QLatin1Char('d')) && seen.contains(QLatin1Char('M')) && seen.contains(QLatin1Char('y'));
-    const bool anyDate
-        = seen.contains(QLatin1Char('d')) || seen.contains(QLatin1Char('M')) || seen.contains(QLatin1Char('y'));
-    const bool time = seen.contains(QLatin1Char('h')) && seen.contains(QLatin1Char('m'));
-    const bool anyTime = seen.contains(QLatin1Char('h')) || seen.contains(QLatin1Char('m'))
-        || seen.contains(QLatin1Char('s')) || seen.contains(QLatin1Char('z'));
+    m_numeric = true;
+    const int dateBits = kindBit('d') | kindBit('M') | kindBit('y');
+    const int timeBits = kindBit('h') | kindBit('m');
+    const bool date = (seen & dateBits) == dateBits;
+    const bool anyDate = (seen & dateBits) != 0;
+    const bool time = (seen & timeBits) == timeBits;
+    const bool anyTime = (seen & (timeBits | kindBit('s') | kindBit('z'))) != 0;
     m_hasDate = date;
     m_hasTime = time;
+    m_anyDateField = anyDate;
+    m_anyTimeField = anyTime;
     m_onlyDate = date && !anyTime;
     m_onlyTime = time && !anyDate;
     m_direct = m_onlyDate || m_onlyTime || (date && time);
@@ -161,6 +195,9 @@ QDate DateTimeText::toDate(const QString& text) const
     Values v;
     if (m_onlyDate && match(text, &v))
         return QDate(v.year, v.month, v.day);
+    // Reading a date, Qt takes time fields for text to match as written.
+    if (m_numeric && !m_anyTimeField && hasLetter(text))
+        return QDate();
     return QDate::fromString(text, m_format);
 }
 
@@ -171,6 +208,9 @@ QTime DateTimeText::toTime(const QString& text) const
     Values v;
     if (m_onlyTime && match(text, &v))
         return QTime(v.hour, v.minute, v.second, v.msec);
+    // Reading a time, Qt takes date fields for text to match as written.
+    if (m_numeric && !m_anyDateField && hasLetter(text))
+        return QTime();
     return QTime::fromString(text, m_format);
 }
 
@@ -188,6 +228,8 @@ bool DateTimeText::toDateAndTime(const QString& text, QDate* date, QTime* time) 
         *time = t;
         return true;
     }
+    if (m_numeric && hasLetter(text))
+        return false;
     const QDateTime moment = QDateTime::fromString(text, m_format);
     if (!moment.isValid())
         return false;

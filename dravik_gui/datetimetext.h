@@ -11,7 +11,11 @@
 // fixed-width fields dd, MM, yy, yyyy, hh, HH, mm, ss, zzz and separators
 // are read directly when the text has exactly their shape; everything else
 // goes to QDate/QTime/QDateTime::fromString. Both ways give the same result;
-// the direct way avoids Qt's local-time lookups on every call.
+// the direct way avoids Qt's local-time lookups on every call. Qt reads those
+// fields as numbers and the characters between them as written, none of them
+// a letter, so a text holding a letter is turned down without asking Qt
+// (except where Qt takes the fields for literal text: the time fields when it
+// reads a date, the date fields when it reads a time).
 class DRAVIK_EXPORT DateTimeText {
 public:
     DateTimeText() = default;
@@ -50,6 +54,9 @@ private:
     int m_length = 0;
     bool m_compiled = false;
     bool m_direct = false;
+    bool m_numeric = false; // only the fields above and characters that are not letters
+    bool m_anyDateField = false;
+    bool m_anyTimeField = false;
     bool m_hasDate = false; // d, M and y present
     bool m_hasTime = false; // h and m present
     bool m_onlyDate = false; // no time fields

@@ -41,6 +41,8 @@ private slots:
     void sameAsQt();
     void randomTextsSameAsQt_data();
     void randomTextsSameAsQt();
+    void lettersNeverRead_data();
+    void lettersNeverRead();
     void emptyFormatReadsNothing();
 };
 
@@ -112,6 +114,12 @@ void TestDateTimeText::sameAsQt_data()
         { "dd.MM.yy hh:mm", "05.03.13 10:15" },
         { "d.M.yyyy", "6.5.2013" },
         { "hh:mm AP", "10:15 PM" },
+        // Qt reads the fields of the other kind as literal text.
+        { "dd.MM.yyyy", "dd.MM.yyyy" },
+        { "hh:mm", "hh:mm" },
+        { "dd.MM.yyyy hh:mm", "06.05.2013 hh:mm" },
+        { "dd.MM.yyyy hh:mm", "dd.MM.yyyy 10:15" },
+        { "HH:mm:ss.zzz", "HH:mm:ss.zzz" },
     };
     for (const auto& row : rows)
         QTest::newRow(qPrintable(QStringLiteral("%1 | %2").arg(QLatin1String(row[0]), QLatin1String(row[1]))))
@@ -150,6 +158,39 @@ void TestDateTimeText::randomTextsSameAsQt()
         }
         if (random.bounded(20) == 0)
             text[random.bounded(text.size())] = QLatin1Char("x:. 9"[random.bounded(5)]);
+        const QString problems = compareWithQt(format, text);
+        QVERIFY2(problems.isEmpty(), qPrintable(text + QStringLiteral(": ") + problems));
+    }
+}
+
+void TestDateTimeText::lettersNeverRead_data()
+{
+    QTest::addColumn<QString>("format");
+    for (const char* format : { "dd.MM.yyyy", "yyyyMMdd", "hh:mm:ss", "HH:mm:ss.zzz", "dd.MM.yyyy hh:mm:ss", "dd.MM",
+             "yy-MM-dd hh:mm" })
+        QTest::newRow(format) << QString::fromLatin1(format);
+}
+
+void TestDateTimeText::lettersNeverRead()
+{
+    // Valid texts of the format with a letter put in or over a character:
+    // Qt reads none of them, and neither does the reader, which does not ask.
+    QFETCH(QString, format);
+    const QString letters = QString::fromUtf8("aZxeEжЖΩ中ǅ");
+    QRandomGenerator random(20131231);
+    for (int n = 0; n < 2000; ++n) {
+        const QDateTime moment(QDate(1990, 1, 1).addDays(random.bounded(15000)),
+            QTime::fromMSecsSinceStartOfDay(random.bounded(24 * 3600 * 1000)));
+        QString text = moment.toString(format);
+        const int at = random.bounded(text.size() + 1);
+        const QChar letter = letters.at(random.bounded(letters.size()));
+        if (at < text.size() && random.bounded(2) == 0)
+            text[at] = letter;
+        else
+            text.insert(at, letter);
+        QVERIFY2(!QDateTime::fromString(text, format).isValid() && !QDate::fromString(text, format).isValid()
+                && !QTime::fromString(text, format).isValid(),
+            qPrintable(text));
         const QString problems = compareWithQt(format, text);
         QVERIFY2(problems.isEmpty(), qPrintable(text + QStringLiteral(": ") + problems));
     }
