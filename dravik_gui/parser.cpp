@@ -8,7 +8,9 @@
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QLocale>
+#include <QtCore/QVarLengthArray>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <memory>
@@ -99,12 +101,17 @@ QString keyTime(const QTime& time)
 
 } // namespace
 
+// One of the two deals of a row, with the role of each of its fields.
+struct Parser::Deal {
+    QStringList fields;
+    RoleList roles;
+};
+
 struct Parser::Run {
     bool taking = true;
     bool rolesSaved = false;
     QMap<int, Parameters> savedRoles;
-    QList<QStringList> rowDeals;
-    QList<QMap<int, Parameters>> rowRoles;
+    Deal rowDeals[2];
     Parser::Trade record;
     quint64 emitted = 0;
     QMap<QString, Velmora::Forts::Trade> roundTrips;
@@ -358,18 +365,26 @@ void Parser::initTradeStructure(Parser::Trade* trade)
 
 bool Parser::parseArgs(QStringList fields, Parser::Trade* trade)
 {
-    return parseArgsWith(fields, m_columnRoles, trade);
+    return parseArgsWith(fields, rolesOf(fields.size()).constData(), trade);
 }
 
-bool Parser::parseArgsWith(const QStringList& fields, const QMap<int, Parameters>& roles, Parser::Trade* trade)
+Parser::RoleList Parser::rolesOf(int fieldCount) const
+{
+    RoleList roles(fieldCount);
+    std::fill(roles.begin(), roles.end(), Unnecessary);
+    for (auto it = m_columnRoles.lowerBound(0); it != m_columnRoles.constEnd() && it.key() < fieldCount; ++it)
+        roles[it.key()] = it.value();
+    return roles;
+}
+
+bool Parser::parseArgsWith(const QStringList& fields, const Parameters* roles, Parser::Trade* trade)
 {
     if (fields.isEmpty())
         return false;
-    // The roles in column order are the fields in index order.
-    for (auto it = roles.lowerBound(0); it != roles.constEnd() && it.key() < fields.size(); ++it) {
-        if (it.value() == Unnecessary)
+    for (int i = 0; i < fields.size(); ++i) {
+        if (roles[i] == Unnecessary)
             continue;
-        if (!convertField(fields.at(it.key()), it.value(), nullptr, trade))
+        if (!convertField(fields.at(i), roles[i], nullptr, trade))
             return false;
     }
     appendUserArgs(trade);
@@ -604,37 +619,34 @@ int Parser::isSide(QString text)
 
 int Parser::recogniseSide(const QString& text) const
 {
-    static const QString buyWords[]
-        = { QStringLiteral("buy"), QStringLiteral("long"), QStringLiteral("b"), QStringLiteral("l") };
-    static const QString sellWords[] = { QStringLiteral("sell"), QStringLiteral("short"), QStringLiteral("s") };
-
-    int r = 0;
-    if (text.compare(m_buyWord, Qt::CaseInsensitive) == 0)
-        r = 1;
-    else if (text.compare(m_sellWord, Qt::CaseInsensitive) == 0)
-        r = 2;
-    for (const QString& word : buyWords) {
-        if (text.contains(word, Qt::CaseInsensitive))
-            r = 1;
-    }
-    if (!m_buyWord.isEmpty() && text.contains(m_buyWord, Qt::CaseInsensitive))
-        r = 1;
-    for (const QString& word : sellWords) {
-        if (text.contains(word, Qt::CaseInsensitive))
-            r = 2;
-    }
-    if (!m_sellWord.isEmpty() && text.contains(m_sellWord, Qt::CaseInsensitive))
-        r = 2;
-    if (text.contains(QStringLiteral("куп"), Qt::CaseInsensitive))
-        r = 1;
-    if (text.contains(QStringLiteral("прод"), Qt::CaseInsensitive))
-        r = 2;
-    if (text.compare(QLatin1String("c"), Qt::CaseInsensitive) == 0)
+    // The tests in the reverse of their order of precedence: the last that
+    // holds decides. A text holding "buy" or "long" holds "b" or "l", one
+    // holding "sell" or "short" holds "s".
+    const auto same = [&text](const QString& word) { return text.compare(word, Qt::CaseInsensitive) == 0; };
+    const auto holds = [&text](const QString& word) { return text.contains(word, Qt::CaseInsensitive); };
+    const auto holdsChar = [&text](char c) { return text.contains(QLatin1Char(c), Qt::CaseInsensitive); };
+    static const QString kup = QStringLiteral("куп");
+    static const QString prod = QStringLiteral("прод");
+    static const QString c = QStringLiteral("c");
+    static const QString t = QStringLiteral("t");
+    static const QString h = QStringLiteral("h");
+    if (same(c))
         return 1;
-    if (text.compare(QLatin1String("t"), Qt::CaseInsensitive) == 0
-        || text.compare(QLatin1String("h"), Qt::CaseInsensitive) == 0)
+    if (same(t) || same(h))
         return 2;
-    return r;
+    if (holds(prod))
+        return 2;
+    if (holds(kup))
+        return 1;
+    if ((!m_sellWord.isEmpty() && holds(m_sellWord)) || holdsChar('s'))
+        return 2;
+    if ((!m_buyWord.isEmpty() && holds(m_buyWord)) || holdsChar('b') || holdsChar('l'))
+        return 1;
+    if (same(m_buyWord))
+        return 1;
+    if (same(m_sellWord))
+        return 2;
+    return 0;
 }
 
 QString Parser::swapSide(QString text)
@@ -843,13 +855,14 @@ void Parser::handleRow(const QString& row, Run& run)
             m_columnRoles = run.savedRoles;
         }
         // A row too short to hold both deals is not a deal row.
-        if (!splitStringToDeals(fields, &run.rowDeals, &run.rowRoles))
+        if (m_dealDelimiterIndex > fields.size())
             return;
-        for (int i = 0; i < run.rowDeals.size(); ++i)
-            convertDeal(run.rowDeals.at(i), &run.rowRoles.at(i), i, fields, run);
+        splitDeals(fields, rolesOf(fields.size()).constData(), run.rowDeals);
+        for (int i = 0; i < 2; ++i)
+            convertDeal(run.rowDeals[i].fields, run.rowDeals[i].roles.constData(), i, fields, run);
         return;
     }
-    convertDeal(fields, nullptr, 0, fields, run);
+    convertDeal(fields, rolesOf(fields.size()).constData(), 0, fields, run);
 }
 
 bool Parser::isEmittable(const Parser::Trade& trade) const
@@ -858,12 +871,12 @@ bool Parser::isEmittable(const Parser::Trade& trade) const
         && std::isfinite(trade.price) && !trade.ticker.trimmed().isEmpty();
 }
 
-void Parser::convertDeal(const QStringList& fields, const QMap<int, Parameters>* roles, int indexInRow,
+void Parser::convertDeal(const QStringList& fields, const Parameters* roles, int indexInRow,
     const QStringList& rowFields, Run& run)
 {
     Trade& trade = run.record;
     initTradeStructure(&trade);
-    const bool ok = roles ? parseArgsWith(fields, *roles, &trade) : parseArgsWith(fields, m_columnRoles, &trade);
+    const bool ok = parseArgsWith(fields, roles, &trade);
     if (!ok || !isEmittable(trade))
         return;
 
@@ -946,45 +959,51 @@ bool Parser::splitStringToDeals(QStringList fields, QList<QStringList>* deals, Q
         return false;
     deals->clear();
     roles->clear();
-
-    QStringList first;
-    QStringList second;
-    QMap<int, Parameters> firstRoles;
-    QMap<int, Parameters> secondRoles;
-    for (int i = 0; i < k; ++i) {
-        first.append(fields.at(i));
-        firstRoles.insert(i, m_columnRoles.value(i, Unnecessary));
+    Deal pair[2];
+    splitDeals(fields, rolesOf(n).constData(), pair);
+    for (const Deal& deal : pair) {
+        deals->append(deal.fields);
+        QMap<int, Parameters> map;
+        for (int i = 0; i < deal.roles.size(); ++i)
+            map.insert(map.constEnd(), i, deal.roles.at(i));
+        roles->append(map);
     }
-    for (int i = k; i < n; ++i) {
-        second.append(fields.at(i));
-        secondRoles.insert(i - k, m_columnRoles.value(i, Unnecessary));
-    }
-
-    QStringList deal1 = first;
-    QMap<int, Parameters> roles1 = firstRoles;
-    for (int i = 0; i < second.size(); ++i) {
-        const Parameters role = secondRoles.value(i);
-        if (role != Unnecessary && !hasRole(firstRoles, role)) {
-            roles1.insert(deal1.size(), role);
-            deal1.append(second.at(i));
-        }
-    }
-
-    QStringList deal2 = second;
-    QMap<int, Parameters> roles2 = secondRoles;
-    for (int i = 0; i < first.size(); ++i) {
-        const Parameters role = firstRoles.value(i);
-        if (role != Unnecessary && !hasRole(secondRoles, role)) {
-            roles2.insert(deal2.size(), role);
-            deal2.append(role == Operation ? swapSide(first.at(i)) : first.at(i));
-        }
-    }
-
-    deals->append(deal1);
-    deals->append(deal2);
-    roles->append(roles1);
-    roles->append(roles2);
     return true;
+}
+
+// The row's first m_dealDelimiterIndex fields make the first deal, the rest
+// the second; each deal then takes the other's fields of the roles it lacks.
+void Parser::splitDeals(const QStringList& fields, const Parameters* roles, Deal* deals)
+{
+    const int k = m_dealDelimiterIndex;
+    const int n = fields.size();
+    const Parameters* first = roles;
+    const Parameters* second = roles + k;
+    const auto holds = [](const Parameters* begin, const Parameters* end, Parameters role) {
+        return std::find(begin, end, role) != end;
+    };
+
+    Deal& one = deals[0];
+    one.fields = fields.mid(0, k);
+    one.roles.clear();
+    one.roles.append(first, k);
+    for (int i = 0; i < n - k; ++i) {
+        if (second[i] != Unnecessary && !holds(first, second, second[i])) {
+            one.roles.append(second[i]);
+            one.fields.append(fields.at(k + i));
+        }
+    }
+
+    Deal& two = deals[1];
+    two.fields = fields.mid(k);
+    two.roles.clear();
+    two.roles.append(second, n - k);
+    for (int i = 0; i < k; ++i) {
+        if (first[i] != Unnecessary && !holds(second, roles + n, first[i])) {
+            two.roles.append(first[i]);
+            two.fields.append(first[i] == Operation ? swapSide(fields.at(i)) : fields.at(i));
+        }
+    }
 }
 
 void Parser::cacheFileKey()

@@ -14,6 +14,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
+#include <QtCore/QVarLengthArray>
 #include <QtCore/QVariant>
 
 // Converts the deal lines of one report into trade records.
@@ -108,14 +109,19 @@ signals:
 
 private:
     struct Run;
+    struct Deal;
+    using RoleList = QVarLengthArray<Parameters, 32>;
 
     bool convertField(const QString& text, Parameters role, QVariant* value, Parser::Trade* trade);
-    bool parseArgsWith(const QStringList& fields, const QMap<int, Parameters>& roles, Parser::Trade* trade);
+    // roles holds the role of every field.
+    bool parseArgsWith(const QStringList& fields, const Parameters* roles, Parser::Trade* trade);
+    RoleList rolesOf(int fieldCount) const;
+    void splitDeals(const QStringList& fields, const Parameters* roles, Deal* deals);
     void syncReaders();
     int recogniseSide(const QString& text) const;
     void handleLine(QString line, Run& run);
     void handleRow(const QString& row, Run& run);
-    void convertDeal(const QStringList& fields, const QMap<int, Parameters>* roles, int indexInRow,
+    void convertDeal(const QStringList& fields, const Parameters* roles, int indexInRow,
         const QStringList& rowFields, Run& run);
     bool isEmittable(const Parser::Trade& trade) const;
     void assignPointValue(Parser::Trade* trade, int indexInRow, const QStringList& rowFields, Run& run);

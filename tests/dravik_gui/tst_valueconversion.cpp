@@ -343,6 +343,27 @@ void TestValueConversion::sides_data()
     QTest::newRow("sell word inside a text") << "Отчуждение ЦБ"
                                              << "Приобретение"
                                              << "Отчуждение" << 2;
+    // Where a text holds words of both sides, the later test in this order
+    // wins: buy words, the template buy word, sell words, the template sell
+    // word, "куп", "прод", and last the whole texts "c", "t" and "h".
+    QTest::newRow("buy and sell words") << "Buy/Sell" << "" << "" << 2;
+    QTest::newRow("long and short") << "long short" << "" << "" << 2;
+    QTest::newRow("куп beats sell words") << "Sell куп" << "" << "" << 1;
+    QTest::newRow("прод beats куп") << "Купля-продажа" << "" << "" << 2;
+    QTest::newRow("sell letter beats the template buy word") << "Приобретение s"
+                                                              << "Приобретение"
+                                                              << "Отчуждение" << 2;
+    QTest::newRow("template sell word beats a buy word") << "Buy Отчуждение"
+                                                         << "Приобретение"
+                                                         << "Отчуждение" << 2;
+    QTest::newRow("template sell word beats a buy letter") << "Xb"
+                                                         << "Q"
+                                                         << "xb" << 2;
+    QTest::newRow("equal to the buy word only") << "q"
+                                                << "Q"
+                                                << "Z" << 1;
+    QTest::newRow("long s folds to s") << QString::fromUtf8("\u017f") << "" << "" << 2;
+    QTest::newRow("none of them") << "X 1.5 ;" << "" << "" << 0;
 }
 
 void TestValueConversion::sides()
