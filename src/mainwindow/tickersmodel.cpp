@@ -17,6 +17,20 @@ enum Column {
     ColumnCount
 };
 
+// Header texts, translated in the model's context.
+const char* const kHeaders[ColumnCount] = {
+    QT_TRANSLATE_NOOP("TickersModel", "Enable"),
+    QT_TRANSLATE_NOOP("TickersModel", "Name"),
+    QT_TRANSLATE_NOOP("TickersModel", "Comission"),
+    QT_TRANSLATE_NOOP("TickersModel", "Exchange"),
+    QT_TRANSLATE_NOOP("TickersModel", "Broker"),
+    QT_TRANSLATE_NOOP("TickersModel", "Lot"),
+    QT_TRANSLATE_NOOP("TickersModel", "Risk"),
+    QT_TRANSLATE_NOOP("TickersModel", "Currency"),
+    QT_TRANSLATE_NOOP("TickersModel", "Step"),
+    QT_TRANSLATE_NOOP("TickersModel", "StepMod"),
+};
+
 const int kChecked = Qt::Checked;
 const int kUnchecked = Qt::Unchecked;
 
@@ -156,30 +170,9 @@ QVariant TickersModel::headerData(int section, Qt::Orientation orientation, int 
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QVariant();
-    switch (section) {
-    case Enable:
-        return tr("Enable");
-    case Name:
-        return tr("Name");
-    case Commission:
-        return tr("Comission");
-    case Exchange:
-        return tr("Exchange");
-    case Broker:
-        return tr("Broker");
-    case Lot:
-        return tr("Lot");
-    case Risk:
-        return tr("Risk");
-    case Currency:
-        return tr("Currency");
-    case Step:
-        return tr("Step");
-    case StepMod:
-        return tr("StepMod");
-    default:
+    if (section < 0 || section >= ColumnCount)
         return QVariant();
-    }
+    return tr(kHeaders[section]);
 }
 
 Qt::ItemFlags TickersModel::flags(const QModelIndex& index) const
