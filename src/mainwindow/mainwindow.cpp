@@ -5,10 +5,13 @@
 #include "displayprecision.h"
 #include "drives/alphadirectdbreader.h"
 #include "drives/qscalplogparser.h"
+#include "guipause.h"
 #include "incomingrows.h"
+#include "infodialog.h"
 #include "importclock.h"
 #include "logstream.h"
 #include "popuplogwidget.h"
+#include "toolbarwidget.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -54,8 +57,38 @@ MainWindow::MainWindow(const MainWindowSettings& startSettings, Json::Value* vie
     gateway = settings.gateway;
     quik = settings.quik;
 
+    toolBar = new ToolBarWidget(this);
+    ui->verticalLayout->insertWidget(0, toolBar);
+
     statusBar()->setContextMenuPolicy(Qt::CustomContextMenu);
+    setFocusPolicy(Qt::ClickFocus);
+
+    connect(toolBar, &ToolBarWidget::menuAbout, this, &MainWindow::actAbout);
     connect(statusBar(), &QStatusBar::customContextMenuRequested, this, &MainWindow::statusClicked);
+    ui->menuBar->hide();
+
+    filterOwner = nullptr;
+    filtersWidget = new FiltersWidget(config, this);
+    ui->stackedFiltersWidget->addWidget(filtersWidget);
+    ui->stackedFiltersWidget->setMaximumWidth(
+        qMax(ui->stackedFiltersWidget->maximumWidth(), filtersWidget->maximumWidth()));
+    ui->stackedFiltersWidget->setCurrentWidget(filtersWidget);
+
+    connect(this, &MainWindow::filtersUpdated, filtersWidget, &FiltersWidget::setUpdatedData);
+    connect(toolBar, &ToolBarWidget::filtersToggled, ui->stackedFiltersWidget, &QWidget::setVisible);
+    if (gateway) {
+        connect(gateway, &DatabaseGateway::onStartInsert, this, &MainWindow::dbStartInsert);
+        connect(gateway, &DatabaseGateway::onEndInsert, this, &MainWindow::dbEndInsert);
+        connect(gateway, &DatabaseGateway::onStartCalc, this, &MainWindow::dbStartCalc);
+        connect(gateway, &DatabaseGateway::onEndCalc, this, &MainWindow::dbEndCalc);
+        connect(gateway, &DatabaseGateway::onDealsCommitted, this, &MainWindow::dealsCommitted);
+    }
+    connect(dataTimer, &QTimer::timeout, this, &MainWindow::timerTimeout);
+    connect(driveTimer, &QTimer::timeout, this, &MainWindow::onTimeoutDriveSynch);
+    dataTimer->start(1000);
+    driveTimer->start(1000);
+
+    // The loading indicator runs until the first status step.
     loadingLabel = new QLabel;
     loadingHolder = new QWidget;
     loadingHolder->setObjectName(QStringLiteral("loadingHolder"));
@@ -69,28 +102,9 @@ MainWindow::MainWindow(const MainWindowSettings& startSettings, Json::Value* vie
     loadingLabel->setMovie(movie);
     movie->start();
     statusBar()->addPermanentWidget(loadingHolder, 0);
-    setFocusPolicy(Qt::ClickFocus);
-    ui->menuBar->hide();
 
-    filterOwner = nullptr;
-    filtersWidget = new FiltersWidget(config, this);
-    ui->stackedFiltersWidget->addWidget(filtersWidget);
-    ui->stackedFiltersWidget->setMaximumWidth(qMax(ui->stackedFiltersWidget->maximumWidth(), filtersWidget->maximumWidth()));
-    ui->stackedFiltersWidget->setCurrentWidget(filtersWidget);
-
-    connect(dataTimer, &QTimer::timeout, this, &MainWindow::timerTimeout);
-    connect(driveTimer, &QTimer::timeout, this, &MainWindow::onTimeoutDriveSynch);
-    dataTimer->start(1000);
-    driveTimer->start(1000);
-
-    if (gateway) {
+    if (gateway)
         gateway->setEdit(false);
-        connect(gateway, &DatabaseGateway::onDealsCommitted, this, &MainWindow::dealsCommitted);
-        connect(gateway, &DatabaseGateway::onStartInsert, this, &MainWindow::dbStartInsert, Qt::QueuedConnection);
-        connect(gateway, &DatabaseGateway::onEndInsert, this, &MainWindow::dbEndInsert, Qt::QueuedConnection);
-        connect(gateway, &DatabaseGateway::onStartCalc, this, &MainWindow::dbStartCalc, Qt::QueuedConnection);
-        connect(gateway, &DatabaseGateway::onEndCalc, this, &MainWindow::dbEndCalc, Qt::QueuedConnection);
-    }
 
     driveFolder = settings.drivePath;
     driveKind = settings.driveTemplate;
@@ -140,6 +154,21 @@ void MainWindow::showEvent(QShowEvent* event)
     if (shown)
         return;
     shown = true;
+    GuiPause::pause(200);
+}
+
+void MainWindow::actAbout()
+{
+    aboutDialog = new InfoDialog(InfoDialog::programVersion(), this);
+    connect(aboutDialog, &InfoDialog::closed, this, &MainWindow::aboutClosed);
+    aboutDialog->show();
+}
+
+void MainWindow::aboutClosed()
+{
+    // The dialog deletes itself as it closes; the window only forgets it.
+    if (sender() == aboutDialog)
+        aboutDialog.clear();
 }
 
 void MainWindow::flushPendingRows()

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QPoint>
+#include <QPointer>
 #include <QStringList>
 #include <QMainWindow>
 
@@ -26,6 +27,8 @@ class MainWindow;
 }
 
 class AlphaDirectDBReader;
+class InfoDialog;
+class ToolBarWidget;
 class QLabel;
 class AppSettings;
 class QScalpLogParser;
@@ -70,12 +73,18 @@ public slots:
     void statusClicked(QPoint p);
     void addLogMessage(QString txt);
     void hideProgressImg();
+    // The About dialog, modeless; each one deletes itself when it closes.
+    void actAbout();
+    void aboutClosed();
 
     void onTimeoutDriveSynch();
     // Stores the drive reader's serial number, written through to disk.
     void updateLastSNDrive(qlonglong SN);
     // The gateway's report that the rows up to `ticket` are handled.
     void dealsCommitted(qulonglong ticket);
+
+signals:
+    void filtersUpdated(FiltersWidget::FilterData d);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -99,6 +108,8 @@ private:
 
     Ui::MainWindow* ui;
     FiltersWidget* filtersWidget = nullptr;
+    ToolBarWidget* toolBar = nullptr;
+    QPointer<InfoDialog> aboutDialog;
     QWidget* filterOwner = nullptr;
     MainWindowSettings settings;
     bool shown = false;
