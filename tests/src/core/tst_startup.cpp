@@ -178,9 +178,10 @@ private slots:
         QVERIFY(runOnce(SIGINT));
         QVERIFY(QFile::exists(jsonPath()));
 
-        // A geometry of our own goes in; the next run must restore and save it back.
+        // A geometry of our own goes in (wider than the tool bar needs); the
+        // next run must restore and save it back.
         QWidget probe;
-        probe.resize(700, 500);
+        probe.resize(1100, 500);
         probe.move(40, 30);
         probe.show();
         Json::Value config = savedConfig();
@@ -190,7 +191,7 @@ private slots:
         QVERIFY(runOnce(SIGTERM));
         QWidget check;
         QVERIFY(check.restoreGeometry(ViewConfig::geometry(savedConfig())));
-        QCOMPARE(check.size(), QSize(700, 500));
+        QCOMPARE(check.size(), QSize(1100, 500));
     }
 
     void badViewConfigurationDoesNotStopTheProgram_data()
