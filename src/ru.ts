@@ -152,6 +152,25 @@
     </message>
 </context>
 <context>
+    <name>InfoDialog</name>
+    <message>
+        <source>About</source>
+        <translation>О программе</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head&gt;&lt;style type=&quot;text/css&quot;&gt;a { color: #8cc8ff; }&lt;/style&gt;&lt;/head&gt;&lt;body style=&quot;font-size: 9pt; color: #ffffff;&quot;&gt;&lt;p&gt;&lt;b&gt;VelmoraTrade&lt;/b&gt; is a trade journal for private traders. It gathers your deals and orders from broker reports, terminal trade logs and connectors, folds them into positions and round-trip trades, and shows the results as tables and charts: a summary, a diary, the equity curve and the totals.&lt;/p&gt;&lt;p&gt;Many thanks to the traders who tried the early versions and sent their reports, questions and ideas.&lt;/p&gt;&lt;p&gt;Site: &lt;a href=&quot;https://velmoratrade.example/&quot;&gt;velmoratrade.example&lt;/a&gt;&lt;br/&gt;Mail: &lt;a href=&quot;mailto:support@velmoratrade.example&quot;&gt;support@velmoratrade.example&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head&gt;&lt;style type=&quot;text/css&quot;&gt;a { color: #8cc8ff; }&lt;/style&gt;&lt;/head&gt;&lt;body style=&quot;font-size: 9pt; color: #ffffff;&quot;&gt;&lt;p&gt;&lt;b&gt;VelmoraTrade&lt;/b&gt; — журнал сделок частного трейдера. Он собирает ваши сделки и заявки из брокерских отчётов, журналов торговых терминалов и подключений, сводит их в позиции и трейды и показывает итоги в таблицах и на графиках: сводка, дневник, кривая капитала и общие итоги.&lt;/p&gt;&lt;p&gt;Спасибо трейдерам, которые пробовали первые версии и присылали свои отчёты, вопросы и идеи.&lt;/p&gt;&lt;p&gt;Сайт: &lt;a href=&quot;https://velmoratrade.example/&quot;&gt;velmoratrade.example&lt;/a&gt;&lt;br/&gt;Почта: &lt;a href=&quot;mailto:support@velmoratrade.example&quot;&gt;support@velmoratrade.example&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Версия: </source>
+        <translation>Версия: </translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Журнал Сделок VelmoraTrade</source>
@@ -228,6 +247,18 @@
     <message>
         <source>Connection with QScalp failed</source>
         <translation>Не удалось соединиться с QScalp</translation>
+    </message>
+    <message>
+        <source> Please, wait (don&apos;t switch a windows in this program)</source>
+        <translation> Пожалуйста, подождите (не переключайте окна этой программы)</translation>
+    </message>
+    <message>
+        <source>Saving data...</source>
+        <translation>Сохранение данных...</translation>
+    </message>
+    <message>
+        <source>Calculating data...</source>
+        <translation>Расчёт данных...</translation>
     </message>
 </context>
 <context>
@@ -676,6 +707,160 @@
         <source>Missed</source>
         <comment>model</comment>
         <translation>Упущено</translation>
+    </message>
+</context>
+<context>
+    <name>TickersModel</name>
+    <message>
+        <source>Enable</source>
+        <translation>Вкл.</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>Comission</source>
+        <translation>Комиссия</translation>
+    </message>
+    <message>
+        <source>Exchange</source>
+        <translation>Биржа</translation>
+    </message>
+    <message>
+        <source>Broker</source>
+        <translation>Брокер</translation>
+    </message>
+    <message>
+        <source>Lot</source>
+        <translation>Лот</translation>
+    </message>
+    <message>
+        <source>Risk</source>
+        <translation>Риск</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>Валюта</translation>
+    </message>
+    <message>
+        <source>Step</source>
+        <translation>Шаг</translation>
+    </message>
+    <message>
+        <source>StepMod</source>
+        <translation>Цена шага</translation>
+    </message>
+</context>
+<context>
+    <name>ToolBarWidget</name>
+    <message>
+        <source>Refresh</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Фильтр</translation>
+    </message>
+    <message>
+        <source>Lock</source>
+        <translation>Общий фильтр</translation>
+    </message>
+    <message>
+        <source>Add deal</source>
+        <translation>Добавить сделку</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>Инструменты</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Справка</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Итоги</translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation>Сводка</translation>
+    </message>
+    <message>
+        <source>Trades</source>
+        <translation>Трейды</translation>
+    </message>
+    <message>
+        <source>Diary</source>
+        <translation>Дневник</translation>
+    </message>
+    <message>
+        <source>Positions</source>
+        <translation>Позиции</translation>
+    </message>
+    <message>
+        <source>Deals</source>
+        <translation>Сделки</translation>
+    </message>
+    <message>
+        <source>Orders</source>
+        <translation>Заявки</translation>
+    </message>
+    <message>
+        <source>Chart</source>
+        <translation>График</translation>
+    </message>
+    <message>
+        <source>Candle</source>
+        <translation>Свечи</translation>
+    </message>
+    <message>
+        <source>L4I</source>
+        <translation>L4I</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Импорт</translation>
+    </message>
+    <message>
+        <source>Export table</source>
+        <translation>Экспорт таблицы</translation>
+    </message>
+    <message>
+        <source>Export databse</source>
+        <translation>Экспорт базы данных</translation>
+    </message>
+    <message>
+        <source>Delete Calculated</source>
+        <translation>Удалить расчёты</translation>
+    </message>
+    <message>
+        <source>Update Filters</source>
+        <translation>Обновить фильтры</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>О программе</translation>
+    </message>
+    <message>
+        <source>Instruction</source>
+        <translation>Руководство</translation>
+    </message>
+    <message>
+        <source>Chart mode</source>
+        <translation>Режим графика</translation>
+    </message>
+    <message>
+        <source>Group by trades</source>
+        <translation>По трейдам</translation>
+    </message>
+    <message>
+        <source>Group by date</source>
+        <translation>По датам</translation>
     </message>
 </context>
 </TS>
