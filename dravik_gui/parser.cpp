@@ -162,9 +162,15 @@ void Parser::setUserFormat(formatType type, QStringList values)
         if (values.isEmpty())
             return;
         QString& target = type == DateFormat ? m_dateFormat : type == TimeFormat ? m_timeFormat : m_dateTimeFormat;
-        if (target.isEmpty())
-            target = values.first().trimmed();
-        syncReaders();
+        if (!target.isEmpty())
+            return;
+        target = values.first().trimmed();
+        if (type == DateFormat)
+            m_dateReader.setFormat(m_dateFormat);
+        else if (type == TimeFormat)
+            syncTimeReaders();
+        else
+            m_dateTimeReader.setFormat(m_dateTimeFormat);
         return;
     }
     case Delimiter:
@@ -261,7 +267,7 @@ void Parser::setDateFromFilename(bool on, QString format)
 {
     m_dateFromFileName = on;
     m_fileNameDateFormat = format;
-    syncReaders();
+    syncFileNameReaders();
 }
 
 void Parser::setLinesInFile(quint64 lines)
@@ -399,12 +405,22 @@ bool Parser::parseArg(QString text, Parameters role, Parser::Trade* trade)
 void Parser::syncReaders()
 {
     m_dateReader.setFormat(m_dateFormat);
-    m_fileNameDateReader.setFormat(m_fileNameDateFormat);
-    m_timeReader.setFormat(m_timeFormat);
+    syncTimeReaders();
     m_altTimeReader.setFormat(m_altTimeFormat);
-    m_timeSecondsReader.setFormat(m_timeFormat.isEmpty() ? QString() : m_timeFormat + QLatin1String(":ss"));
     m_dateTimeReader.setFormat(m_dateTimeFormat);
     m_altDateTimeReader.setFormat(m_altDateTimeFormat);
+    syncFileNameReaders();
+}
+
+void Parser::syncTimeReaders()
+{
+    m_timeReader.setFormat(m_timeFormat);
+    m_timeSecondsReader.setFormat(m_timeFormat.isEmpty() ? QString() : m_timeFormat + QLatin1String(":ss"));
+}
+
+void Parser::syncFileNameReaders()
+{
+    m_fileNameDateReader.setFormat(m_fileNameDateFormat);
     m_userDateReader.setFormat(m_fileNameDateFormat.isEmpty() ? QStringLiteral("dd.MM.yyyy") : m_fileNameDateFormat);
 }
 

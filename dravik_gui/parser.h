@@ -118,6 +118,8 @@ private:
     RoleList rolesOf(int fieldCount) const;
     void splitDeals(const QStringList& fields, const Parameters* roles, Deal* deals);
     void syncReaders();
+    void syncTimeReaders();
+    void syncFileNameReaders();
     int recogniseSide(const QString& text) const;
     void handleLine(QString line, Run& run);
     void handleRow(const QString& row, Run& run);
