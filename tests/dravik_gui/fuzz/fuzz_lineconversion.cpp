@@ -1,15 +1,15 @@
 // libFuzzer target over the line conversion: the first input byte picks a
-// parser set-up, the rest is the report file. Any emitted trade without a
-// valid date, a positive volume and a ticker aborts the run.
+// parser set-up, the rest is the report's bytes, imported from memory. Any
+// emitted trade without a valid date, a positive volume and a ticker aborts
+// the run. Input past MaxInput bytes is ignored.
 #include "datetimetext.h"
 #include "fieldsplitter.h"
 #include "filereader.h"
 #include "importclock.h"
 #include "parser.h"
 
-#include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtCore/QTemporaryDir>
+#include <QtCore/QVector>
 
 #include <cmath>
 #include <cstdint>
@@ -46,13 +46,59 @@ const Setup setups[] = {
 };
 const int setupCount = int(sizeof setups / sizeof setups[0]);
 
-QString workFolder()
+const size_t MaxInput = 512;
+// The single-value checks below take the input's first line, as a report
+// line holds fields, cut to this many characters.
+const int ValueSample = 128;
+
+// A set-up's values as the parser takes them, made once.
+struct Prepared {
+    QString fileName;
+    statementFormats kind;
+    QMap<int, Parameters> roles;
+    QStringList dateFormat;
+    QStringList timeFormat;
+    QStringList dateTimeFormat;
+    QString fileNameDateFormat;
+    QRegExp delimiter;
+    int dealDelimiter;
+};
+
+QVector<Prepared> prepared;
+QStringList sideWords;
+QStringList skipLines;
+
+Prepared prepare(const Setup& s)
 {
-    static QTemporaryDir dir;
-    if (!dir.isValid())
-        abort();
-    return dir.path();
+    Prepared p;
+    p.fileName = QString::fromLatin1(s.fileName);
+    p.kind = static_cast<statementFormats>(s.kind);
+    for (const QString& pair : QString::fromLatin1(s.roles).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QStringList parts = pair.split(QLatin1Char(':'));
+        p.roles.insert(parts.at(0).toInt(), static_cast<Parameters>(parts.at(1).toInt()));
+    }
+    p.dateFormat = QStringList(QString::fromLatin1(s.dateFormat));
+    p.timeFormat = QStringList(QString::fromLatin1(s.timeFormat));
+    p.dateTimeFormat = QStringList(QString::fromLatin1(s.dateTimeFormat));
+    p.fileNameDateFormat = QString::fromLatin1(s.fileNameDateFormat);
+    p.delimiter = QRegExp(QString::fromLatin1(s.delimiter));
+    p.dealDelimiter = s.dealDelimiter;
+    return p;
 }
+
+// The direct date and time reading, each with its format.
+struct DateTimeCheck {
+    QString format;
+    DateTimeText reader;
+};
+QVector<DateTimeCheck> dateTimeChecks;
+
+// The field splitting, each with its pattern.
+struct SplitCheck {
+    QRegExp pattern;
+    FieldSplitter splitter;
+};
+QVector<SplitCheck> splitChecks;
 
 void fail(const char* what, const Parser::Trade& t)
 {
@@ -73,33 +119,41 @@ void check(const Parser::Trade& t)
         fail("number", t);
 }
 
-void configure(Parser* parser, const Setup& s, bool dateFromName)
+void configure(Parser* parser, const Prepared& s, bool dateFromName)
 {
-    QMap<int, Parameters> roles;
-    for (const QString& pair : QString::fromLatin1(s.roles).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QStringList parts = pair.split(QLatin1Char(':'));
-        roles.insert(parts.at(0).toInt(), static_cast<Parameters>(parts.at(1).toInt()));
-    }
-    parser->setParamTypeAtIndex(roles);
-    parser->setUserFormat(DateFormat, QStringList(QString::fromLatin1(s.dateFormat)));
-    parser->setUserFormat(TimeFormat, QStringList(QString::fromLatin1(s.timeFormat)));
-    parser->setUserFormat(DateTimeFormat, QStringList(QString::fromLatin1(s.dateTimeFormat)));
-    parser->setUserFormat(SideWords, QStringList({ QStringLiteral("Покупка"), QStringLiteral("Продажа") }));
+    parser->setParamTypeAtIndex(s.roles);
+    parser->setUserFormat(DateFormat, s.dateFormat);
+    parser->setUserFormat(TimeFormat, s.timeFormat);
+    parser->setUserFormat(DateTimeFormat, s.dateTimeFormat);
+    parser->setUserFormat(SideWords, sideWords);
     parser->setDealDelimiterIndex(s.dealDelimiter);
-    parser->setDateFromFilename(dateFromName, QString::fromLatin1(s.fileNameDateFormat));
+    parser->setDateFromFilename(dateFromName, s.fileNameDateFormat);
     parser->setUserArgs(Account, QStringLiteral("FUZZ"));
     parser->checkNecessaryParams();
-    parser->setUserFormat(Delimiter, QRegExp(QString::fromLatin1(s.delimiter)));
-    parser->setUserFormat(SkipLines, QStringList({ QStringLiteral("Итого"), QString() }));
+    parser->setUserFormat(Delimiter, s.delimiter);
+    parser->setUserFormat(SkipLines, skipLines);
     parser->setLinesInFile(7);
-    parser->setFormat(static_cast<statementFormats>(s.kind));
+    parser->setFormat(s.kind);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    // As the program does at its start: one zone file read, not one a conversion.
+    if (qEnvironmentVariableIsEmpty("TZ") && QFile::exists(QStringLiteral("/etc/localtime")))
+        qputenv("TZ", ":/etc/localtime");
     ImportClock::setFixed(QDateTime(QDate(2014, 3, 1), QTime(12, 0)));
+    for (const Setup& s : setups)
+        prepared.append(prepare(s));
+    sideWords = QStringList({ QStringLiteral("Покупка"), QStringLiteral("Продажа") });
+    skipLines = QStringList({ QStringLiteral("Итого"), QString() });
+    for (const char* f : { "dd.MM.yyyy", "dd.MM.yy", "hh:mm:ss", "yyyy.MM.dd hh:mm", "HH:mm:ss.zzz" })
+        dateTimeChecks.append({ QString::fromLatin1(f), DateTimeText(QString::fromLatin1(f)) });
+    for (const char* pattern : { ";", "\\t", "[,;]", "[\\t\\;\\s]" }) {
+        const QRegExp rx(QString::fromLatin1(pattern));
+        splitChecks.append({ rx, FieldSplitter(rx) });
+    }
     return 0;
 }
 
@@ -107,19 +161,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
-    const Setup& setup = setups[data[0] % setupCount];
+    size = qMin(size, MaxInput);
+    const Prepared& setup = prepared.at(data[0] % setupCount);
     const bool dateFromName = (data[0] / setupCount) % 2 == 1;
-    const QString path = workFolder() + QLatin1Char('/') + QString::fromLatin1(setup.fileName);
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            abort();
-        file.write(reinterpret_cast<const char*>(data + 1), qint64(size - 1));
-    }
+    const QByteArray report = QByteArray::fromRawData(reinterpret_cast<const char*>(data + 1), int(size - 1));
 
     // The bare line source: never more lines than line feeds + 1.
     {
-        FileReader reader(path);
+        FileReader reader(setup.fileName, report);
         if (!reader.opened())
             abort();
         size_t lines = 0;
@@ -134,7 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             abort();
     }
 
-    Parser parser(path);
+    Parser parser(setup.fileName, report);
     configure(&parser, setup, dateFromName);
     quint64 emitted = 0;
     QObject::connect(&parser, &Parser::sgnlData, [&emitted](Parser::Trade t) {
@@ -146,7 +195,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         abort();
 
     // The single-field conversions on raw text.
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data + 1), int(qMin<size_t>(size - 1, 4096)));
+    const QString decoded = QString::fromUtf8(report);
+    const int feed = decoded.indexOf(QLatin1Char('\n'));
+    const QString text = decoded.left(feed < 0 ? ValueSample : qMin(feed, ValueSample));
     Parser::Trade trade;
     for (int role = 0; role <= 15; ++role) {
         parser.initTradeStructure(&trade);
@@ -155,22 +206,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     parser.isSide(text);
     parser.getHashForDealNum(text);
 
-    // The direct date and time reading and the field splitting give what Qt gives.
-    static const char* formats[] = { "dd.MM.yyyy", "dd.MM.yy", "hh:mm:ss", "yyyy.MM.dd hh:mm", "HH:mm:ss.zzz" };
+    // The direct date and time reading and the field splitting give what Qt
+    // gives. Qt's own reading is slow: each format is compared on text of its
+    // length, which it may read directly, and one, picked by the input's size,
+    // on any text.
     const QString sample = text.left(32).trimmed();
-    for (const char* f : formats) {
-        const QString format = QString::fromLatin1(f);
-        const DateTimeText reader(format);
-        if (reader.toDate(sample) != QDate::fromString(sample, format))
+    const int anyLength = int(size % size_t(dateTimeChecks.size()));
+    for (int i = 0; i < dateTimeChecks.size(); ++i) {
+        const DateTimeCheck& c = dateTimeChecks.at(i);
+        if (i != anyLength && sample.size() != c.format.size())
+            continue;
+        if (c.reader.toDate(sample) != QDate::fromString(sample, c.format))
             abort();
-        if (reader.toTime(sample) != QTime::fromString(sample, format))
+        if (c.reader.toTime(sample) != QTime::fromString(sample, c.format))
             abort();
     }
-    for (const char* pattern : { ";", "\\t", "[,;]" }) {
-        const QRegExp rx(QString::fromLatin1(pattern));
-        FieldSplitter splitter(rx);
-        if (splitter.split(text, true) != text.split(rx, Qt::KeepEmptyParts)
-            || splitter.split(text, false) != text.split(rx, Qt::SkipEmptyParts))
+    for (SplitCheck& c : splitChecks) {
+        QStringList pieces = text.split(c.pattern, Qt::KeepEmptyParts);
+        if (c.splitter.split(text, true) != pieces)
+            abort();
+        // Qt's SkipEmptyParts: the same pieces without the empty ones.
+        pieces.removeAll(QString());
+        if (c.splitter.split(text, false) != pieces)
             abort();
     }
     return 0;

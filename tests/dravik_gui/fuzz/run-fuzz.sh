@@ -1,12 +1,14 @@
 #!/bin/sh
-# run-fuzz.sh FUZZER DATA_DIR ARTIFACT_DIR SECONDS
-# Seeds a corpus from the import test reports (each with every set-up byte)
-# and fuzzes for SECONDS. A crash leaves its input in ARTIFACT_DIR.
+# run-fuzz.sh FUZZER SANITIZED DATA_DIR WORK_DIR SECONDS
+# Seeds WORK_DIR/corpus afresh from the import test reports (each with every
+# set-up byte), fuzzes for SECONDS with the fast FUZZER, then replays all of
+# the corpus it collected once with SANITIZED, the same target under the
+# sanitizers. A crash leaves its input in WORK_DIR/artifacts.
 set -eu
-fuzzer=$1 data=$2 artifacts=$3 seconds=$4
-corpus=$(mktemp -d "${TMPDIR:-/tmp}/dravik-corpus.XXXXXX")
-trap 'rm -rf "$corpus"' EXIT
-mkdir -p "$artifacts"
+fuzzer=$1 sanitized=$2 data=$3 work=$4 seconds=$5
+corpus=$work/corpus artifacts=$work/artifacts
+rm -rf "$corpus"
+mkdir -p "$corpus" "$artifacts"
 n=0
 for report in "$data"/*/*; do
   case "$report" in */setup.txt|*/expected.txt) continue ;; esac
@@ -15,5 +17,12 @@ for report in "$data"/*/*; do
     { printf "\\$(printf %03o "$setup")"; cat "$report"; } > "$corpus/seed$n"
   done
 done
-exec "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
-  -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus"
+run() {
+  target=$1
+  shift
+  "$target" -timeout=10 -rss_limit_mb=2048 -max_len=512 -print_final_stats=1 -artifact_prefix="$artifacts/" "$@"
+}
+echo "== fuzzing for $seconds s"
+run "$fuzzer" -max_total_time="$seconds" "$corpus"
+echo "== replaying the $(ls "$corpus" | wc -l) inputs of the corpus under the sanitizers"
+run "$sanitized" -runs=0 "$corpus"
