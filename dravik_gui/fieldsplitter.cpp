@@ -55,15 +55,15 @@ QChar literalOf(const QRegExp& rx)
 // A class of single characters, "[;,]" or "[\\t\\;\\s]": printable ASCII
 // characters, escaped punctuation, "\t" and "\s" (QChar::isSpace, as
 // QRegExp has it). Ranges, negation and other escapes are left to QRegExp.
-bool characterClassOf(const QRegExp& rx, QString* characters, bool* anySpace)
+bool characterClassOf(const QRegExp& rx, QString* characterSet, bool* anySpaceSet)
 {
     if (!isPlainRegExp(rx))
         return false;
     const QString pattern = rx.pattern();
     if (pattern.size() < 3 || !pattern.startsWith(QLatin1Char('[')) || !pattern.endsWith(QLatin1Char(']')))
         return false;
-    characters->clear();
-    *anySpace = false;
+    QString characters;
+    bool anySpace = false;
     for (int i = 1; i < pattern.size() - 1; ++i) {
         const ushort c = pattern.at(i).unicode();
         if (c < 0x20 || c > 0x7e)
@@ -73,11 +73,11 @@ bool characterClassOf(const QRegExp& rx, QString* characters, bool* anySpace)
                 return false;
             const ushort e = pattern.at(i).unicode();
             if (e == 't')
-                characters->append(QLatin1Char('\t'));
+                characters.append(QLatin1Char('\t'));
             else if (e == 's')
-                *anySpace = true;
+                anySpace = true;
             else if (e >= 0x21 && e <= 0x7e && !QChar(e).isLetterOrNumber())
-                characters->append(QChar(e));
+                characters.append(QChar(e));
             else
                 return false;
             continue;
@@ -86,9 +86,13 @@ bool characterClassOf(const QRegExp& rx, QString* characters, bool* anySpace)
             return false;
         if (rx.caseSensitivity() == Qt::CaseInsensitive && QChar(c).isLetter())
             return false;
-        characters->append(QChar(c));
+        characters.append(QChar(c));
     }
-    return *anySpace || !characters->isEmpty();
+    if (!anySpace && characters.isEmpty())
+        return false;
+    *characterSet = characters;
+    *anySpaceSet = anySpace;
+    return true;
 }
 
 } // namespace

@@ -23,7 +23,7 @@ void TestFieldSplitter::sameAsQt_data()
     QTest::addColumn<QRegExp>("delimiter");
     const QStringList patterns { ";", "\\t", "[;]", ",", "\\|", "\\.", "[,;]", "\\s+", "[\\s]", "", "x", "(", "a*",
         "[\\t\\;\\s]", "[\\:\\s\\t]", "[\\;]", "[\\t\\,]", "[.|]", "[\\s\\s]", "[;x]", "[a-c]", "[^;]", "[\\d]",
-        "[\\]]", "[\\\\;]", "[" };
+        "[\\]]", "[\\\\;]", "[", "[\\s;\\d]" };
     for (const QString& pattern : patterns)
         QTest::newRow(qPrintable(QStringLiteral("'%1'").arg(pattern))) << QRegExp(pattern);
     QTest::newRow("'x' ignoring case") << QRegExp(QStringLiteral("x"), Qt::CaseInsensitive);
@@ -98,6 +98,7 @@ void TestFieldSplitter::characterClasses_data()
     QTest::newRow("range") << QRegExp("[a-c]") << "";
     QTest::newRow("negation") << QRegExp("[^;]") << "";
     QTest::newRow("digit class") << QRegExp("[\\d]") << "";
+    QTest::newRow("spaces with a digit class") << QRegExp("[\\s;\\d]") << "";
     QTest::newRow("letter ignoring case") << QRegExp("[;x]", Qt::CaseInsensitive) << "";
     QTest::newRow("not a class") << QRegExp("\\s+") << "";
     QTest::newRow("one character is a literal") << QRegExp("[;]") << "";
