@@ -29,7 +29,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QPointer>
 #include <QTextStream>
+#include <QTimer>
 #include <QTranslator>
 
 #include <json/json.h>
@@ -191,6 +193,19 @@ int qMain(int argc, char** argv)
         LogStream(3, mainLog->categories()) << "Database version:\t" << version << "\n";
     }
 
+    // SIGTERM and SIGINT close the window through its normal close path. The
+    // watcher goes in right after the first attachment, whose engine brings
+    // handlers of its own, and before anything can be lost: a signal during
+    // the rest of the start-up closes the window as soon as the loop runs.
+    auto signalWatcher = std::make_unique<UnixSignalWatcher>();
+    QPointer<QWidget> closeOnSignal;
+    bool closeRequested = false;
+    QObject::connect(signalWatcher.get(), &UnixSignalWatcher::terminationRequested, [&closeOnSignal, &closeRequested] {
+        closeRequested = true;
+        if (closeOnSignal)
+            closeOnSignal->close();
+    });
+
     // 10: record types that cross threads.
     registerRecordTypes();
 
@@ -221,13 +236,11 @@ int qMain(int argc, char** argv)
     window->show();
     window->restoreGeometry(geometry);
     DEBUG_LINE("MainWindow was showed.");
-    int result = 0;
-    {
-        // SIGTERM and SIGINT close the window through its normal close path.
-        UnixSignalWatcher signalWatcher;
-        QObject::connect(&signalWatcher, &UnixSignalWatcher::terminationRequested, window.get(), &QWidget::close);
-        result = app->exec();
-    }
+    closeOnSignal = window.get();
+    if (closeRequested)
+        QTimer::singleShot(0, window.get(), &QWidget::close);
+    const int result = app->exec();
+    signalWatcher.reset();
 
     // 17: save the view configuration.
     ViewConfig::setGeometry(*root, window->saveGeometry());
