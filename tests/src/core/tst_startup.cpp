@@ -49,10 +49,11 @@ class StartupTest : public QObject
     QString jsonPath() const { return workDir() + QStringLiteral("/settings.json"); }
 
     // Runs the program until its window is up, then sends it `signalNumber`.
-    bool runOnce(int signalNumber, const QString& program = QStringLiteral(EQUITY_BINARY), QByteArray* out = nullptr)
+    bool runOnce(int signalNumber, const QString& program = QStringLiteral(EQUITY_BINARY), QByteArray* out = nullptr,
+                 const char* marker = "MainWindow was showed.")
     {
         QDir().mkpath(workDir());
-        const int linesBefore = readAll(logPath()).count("MainWindow was showed.");
+        const int linesBefore = readAll(logPath()).count(marker);
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome());
@@ -66,10 +67,10 @@ class StartupTest : public QObject
             return false;
         QElapsedTimer timer;
         timer.start();
-        while (readAll(logPath()).count("MainWindow was showed.") <= linesBefore && timer.elapsed() < 60000) {
+        while (readAll(logPath()).count(marker) <= linesBefore && timer.elapsed() < 60000) {
             if (process.state() != QProcess::Running)
                 break;
-            QTest::qWait(100);
+            QTest::qWait(10);
         }
         if (process.state() != QProcess::Running)
             return false;
@@ -138,6 +139,15 @@ private slots:
         for (const Json::Value& v : config["main_window"]["geometry_data"])
             QVERIFY(v.isInt() && v.asInt() >= -128 && v.asInt() <= 127);
         QCOMPARE(QString::fromStdString(config["filter"]["begin_dt"].asString()), QStringLiteral("20130101000000"));
+    }
+
+    // A signal while the window is still being built closes it as usual,
+    // once the event loop runs.
+    void aSignalDuringStartUpStillClosesNormally()
+    {
+        QVERIFY(runOnce(SIGTERM, QStringLiteral(EQUITY_BINARY), nullptr, "Database init success"));
+        QVERIFY(QFile::exists(jsonPath()));
+        QVERIFY(readAll(logPath()).contains("MainWindow was showed."));
     }
 
     void anExistingDataFolderKeepsItsPermissions()
