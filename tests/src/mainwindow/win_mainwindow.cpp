@@ -5,10 +5,13 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLabel>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTranslator>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
 #include <memory>
@@ -16,6 +19,7 @@
 #include "appfonts.h"
 #include "journaltesting.h"
 #include "mainwindowrun.h"
+#include "infodialog.h"
 #include "popuplogwidget.h"
 #include "windowtesting.h"
 
@@ -62,6 +66,70 @@ private slots:
         QVERIFY(screenshot(QStringLiteral("filter-panel-ru")));
         MainWindowRun::stop(run);
         QCoreApplication::removeTranslator(&russian);
+    }
+
+    // The filter button hides and shows the panel; Help, then "About", opens
+    // the About dialog, which its button removes.
+    void theToolBarAnswersRealClicks()
+    {
+        QTemporaryDir noJournal;
+        auto run = MainWindowRun::start(noJournal.path() + QLatin1Char('/'));
+        MainWindow& window = *run->window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWidget* panels = widgetNamed(&window, QStringLiteral("stackedFiltersWidget"));
+        QWidget* filters = widgetNamed(&window, QStringLiteral("btnFilters"));
+        QVERIFY(panels && filters);
+        QVERIFY(screenshot(QStringLiteral("tool-bar")));
+        QVERIFY(click(centreOf(filters)));
+        QTRY_VERIFY(!panels->isVisible());
+        QVERIFY(screenshot(QStringLiteral("panel-hidden")));
+        QVERIFY(click(centreOf(filters)));
+        QTRY_VERIFY(panels->isVisible());
+
+        QWidget* help = widgetNamed(&window, QStringLiteral("btnQuestion"));
+        QVERIFY(help);
+        // The menu runs an event loop of its own: its entry is clicked from
+        // inside that loop.
+        bool aboutFound = false;
+        bool shot = false;
+        QTimer menuWatch;
+        menuWatch.setInterval(100);
+        connect(&menuWatch, &QTimer::timeout, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || !menu->isVisible())
+                return;
+            menuWatch.stop();
+            for (QAction* action : menu->actions()) {
+                if (action->text() != QLatin1String("About"))
+                    continue;
+                aboutFound = true;
+                shot = screenshot(QStringLiteral("help-menu"));
+                click(menu->mapToGlobal(menu->actionGeometry(action).center()));
+                return;
+            }
+            menu->close();
+        });
+        menuWatch.start();
+        QVERIFY(click(centreOf(help)));
+        QTRY_VERIFY(!menuWatch.isActive());
+        QVERIFY2(aboutFound, "no About entry in the Help menu");
+        QVERIFY(shot);
+        QTRY_VERIFY(window.findChild<InfoDialog*>() && window.findChild<InfoDialog*>()->isVisible());
+        QPointer<InfoDialog> dialog = window.findChild<InfoDialog*>();
+        QCOMPARE(dialog->size(), QSize(450, 400));
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("About"));
+        auto* label = qobject_cast<QLabel*>(widgetNamed(dialog, QStringLiteral("label")));
+        auto* version = qobject_cast<QLabel*>(widgetNamed(dialog, QStringLiteral("label_2")));
+        QVERIFY(label && version);
+        QCOMPARE(label->text() + version->text(), QStringLiteral("Версия: 1.1.17"));
+        QTest::qWait(200);
+        QVERIFY(screenshot(QStringLiteral("about")));
+        QWidget* ok = widgetNamed(dialog, QStringLiteral("pushButton"));
+        QVERIFY(ok);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QTRY_VERIFY(dialog.isNull());
+        MainWindowRun::stop(run);
     }
 
     void aRightClickOnTheStatusBarShowsTheKeptLines()
