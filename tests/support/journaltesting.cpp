@@ -2,6 +2,10 @@
 
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
@@ -94,6 +98,48 @@ bool calculateAll(QSqlDatabase& db)
             return false;
     }
     return true;
+}
+
+bool createDatabase(const QString& path, const QString& charset, const QString& body, QString* log)
+{
+    const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
+    if (isql.isEmpty()) {
+        *log = QStringLiteral("isql-fb not found");
+        return false;
+    }
+    QFile::remove(path);
+    const QString scriptPath = path + QStringLiteral(".sql");
+    {
+        QFile script(scriptPath);
+        if (!script.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        const QString quoted = QLatin1Char('\'') + QString(path).replace(QLatin1Char('\''), QStringLiteral("''"))
+            + QLatin1Char('\'');
+        script.write(QStringLiteral("SET SQL DIALECT 3;\nSET NAMES UTF8;\n"
+                                    "CREATE DATABASE %1 USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET %2;\n")
+                         .arg(quoted, charset)
+                         .toUtf8());
+        script.write(body.toUtf8());
+    }
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(isql, {QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-m"), QStringLiteral("-i"), scriptPath});
+    const bool done = p.waitForFinished(120000);
+    *log = QString::fromUtf8(p.readAll());
+    QFile::remove(scriptPath);
+    return done && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0
+        && !log->contains(QLatin1String("Statement failed")) && QFile::exists(path);
+}
+
+qint64 iniNumber(const QString& iniPath, const QString& key)
+{
+    QFile f(iniPath);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QRegularExpression line(QStringLiteral("^%1=(\\d+)\\s*$").arg(QRegularExpression::escape(key)),
+                                  QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = line.match(QString::fromUtf8(f.readAll()));
+    return m.hasMatch() ? m.captured(1).toLongLong() : -1;
 }
 
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs)

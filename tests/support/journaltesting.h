@@ -29,6 +29,12 @@ QString text(QSqlDatabase& db, const QString& sql, const QVariantList& values = 
 bool insertClosedLongs(QSqlDatabase& db, const QList<QDateTime>& closes, QList<qint64>* ids = nullptr);
 // Calculates every deal left to calculate, in the order the worker does.
 bool calculateAll(QSqlDatabase& db);
+// Creates the database `path` with isql-fb (embedded, no server) and runs
+// `body` in it; `log` takes what isql printed.
+bool createDatabase(const QString& path, const QString& charset, const QString& body, QString* log);
+// A whole number of the INI file as it lies on disk (not as a settings
+// object in this process caches it); -1 when the key is absent.
+qint64 iniNumber(const QString& iniPath, const QString& key);
 // Processes events until `condition` holds; false after `timeoutMs`.
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 60000);
 

@@ -22,9 +22,12 @@
 
 #include "debugcapture.h"
 #include "exporter.h"
+#include "journaltesting.h"
 #include "journalfixture.h"
 
 namespace {
+
+using JournalTesting::createDatabase;
 
 // ---- Older journals, written as SQL for isql-fb ----
 
@@ -237,36 +240,6 @@ QString journalScript(const OldJournal& j)
     sql += j.extraSql;
     sql += QStringLiteral("COMMIT^\nSET TERM ; ^\n");
     return sql;
-}
-
-// Creates `path` with isql-fb (embedded) from `body`.
-bool createDatabase(const QString& path, const QString& charset, const QString& body, QString* log)
-{
-    const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
-    if (isql.isEmpty()) {
-        *log = QStringLiteral("isql-fb not found");
-        return false;
-    }
-    QFile::remove(path);
-    const QString scriptPath = path + QStringLiteral(".sql");
-    {
-        QFile script(scriptPath);
-        if (!script.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return false;
-        script.write(QStringLiteral("SET SQL DIALECT 3;\nSET NAMES UTF8;\n"
-                                    "CREATE DATABASE %1 USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET %2;\n")
-                         .arg(lit(path), charset)
-                         .toUtf8());
-        script.write(body.toUtf8());
-    }
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(isql, {QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-m"), QStringLiteral("-i"), scriptPath});
-    const bool done = p.waitForFinished(120000);
-    *log = QString::fromUtf8(p.readAll());
-    QFile::remove(scriptPath);
-    return done && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0
-        && !log->contains(QLatin1String("Statement failed")) && QFile::exists(path);
 }
 
 bool createJournal(const QString& path, const OldJournal& j, QString* log)

@@ -6,12 +6,13 @@
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
 #include <sys/types.h>
+
+#include "journaltesting.h"
 
 namespace {
 
@@ -58,24 +59,7 @@ SET TERM ; ^
 
 bool createDatabase(const QString& path, const QString& body, QString* log)
 {
-    const QString scriptPath = path + QStringLiteral(".sql");
-    {
-        QFile script(scriptPath);
-        if (!script.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return false;
-        script.write(QStringLiteral("SET SQL DIALECT 3;\nSET NAMES UTF8;\n"
-                                    "CREATE DATABASE '%1' USER 'SYSDBA' DEFAULT CHARACTER SET UTF8;\n")
-                         .arg(path)
-                         .toUtf8());
-        script.write(body.toUtf8());
-    }
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStandardPaths::findExecutable(QStringLiteral("isql-fb")),
-            {QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-m"), QStringLiteral("-i"), scriptPath});
-    const bool done = p.waitForFinished(60000);
-    *log = QString::fromUtf8(p.readAll());
-    return done && p.exitCode() == 0 && !log->contains(QLatin1String("Statement failed"));
+    return JournalTesting::createDatabase(path, QStringLiteral("UTF8"), body, log);
 }
 
 QByteArray readAll(const QString& path)

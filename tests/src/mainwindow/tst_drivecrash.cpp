@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -84,10 +83,7 @@ struct Home
     // "QScalp_LastSN" as the settings file on disk holds it; -1 when absent.
     qint64 storedSerial() const
     {
-        static const QRegularExpression key(QStringLiteral("^QScalp_LastSN=(\\d+)\\s*$"),
-                                            QRegularExpression::MultilineOption);
-        const QRegularExpressionMatch m = key.match(QString::fromUtf8(readAll(data() + QStringLiteral("/settings.ini"))));
-        return m.hasMatch() ? m.captured(1).toLongLong() : -1;
+        return iniNumber(data() + QStringLiteral("/settings.ini"), QStringLiteral("QScalp_LastSN"));
     }
 
     int windowsShown() const { return readAll(data() + QStringLiteral("/log.txt")).count("MainWindow was showed."); }

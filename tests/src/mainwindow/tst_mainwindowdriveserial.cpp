@@ -4,10 +4,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCodec>
@@ -52,29 +49,15 @@ void append(const QString& path, const QByteArray& bytes)
 // "QScalp_LastSN" as the settings file on disk holds it; -1 when absent.
 qint64 serialOnDisk()
 {
-    QFile f(AppSettings().fileName());
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QRegularExpression key(QStringLiteral("^QScalp_LastSN=(\\d+)\\s*$"), QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch m = key.match(QString::fromUtf8(f.readAll()));
-    return m.hasMatch() ? m.captured(1).toLongLong() : -1;
+    return iniNumber(AppSettings().fileName(), QStringLiteral("QScalp_LastSN"));
 }
 
-// A database that is not a journal, made by isql-fb.
+// A database that is not a journal.
 bool createForeignDatabase(const QString& path)
 {
-    const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
-    if (isql.isEmpty())
-        return false;
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(isql, {QStringLiteral("-q")});
-    p.write(QStringLiteral("CREATE DATABASE '%1' USER 'SYSDBA';\nCREATE TABLE notes (id INTEGER, text VARCHAR(40));\n"
-                           "COMMIT;\nQUIT;\n")
-                .arg(path)
-                .toUtf8());
-    p.closeWriteChannel();
-    return p.waitForFinished(60000) && p.exitCode() == 0 && QFile::exists(path);
+    QString log;
+    return createDatabase(path, QStringLiteral("UTF8"),
+                          QStringLiteral("CREATE TABLE notes (id INTEGER, text VARCHAR(40));\nCOMMIT;\n"), &log);
 }
 
 } // namespace

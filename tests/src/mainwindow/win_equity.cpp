@@ -129,7 +129,6 @@ private slots:
             QVERIFY(log.open(QIODevice::WriteOnly | QIODevice::Append));
             log.write(lines);
         }
-        const QRegularExpression stored(QStringLiteral("^QScalp_LastSN=20000\\s*$"), QRegularExpression::MultilineOption);
         QElapsedTimer timer;
         timer.start();
         int shot = 0;
@@ -144,7 +143,7 @@ private slots:
             clear = !busy;
             return true;
         };
-        while (!stored.match(QString::fromUtf8(readAll(data + QStringLiteral("/settings.ini")))).hasMatch()) {
+        while (iniNumber(data + QStringLiteral("/settings.ini"), QStringLiteral("QScalp_LastSN")) != 20000) {
             QVERIFY2(timer.elapsed() < 180000, "the trades did not reach the journal");
             QVERIFY(shoot());
             QTest::qWait(500);
