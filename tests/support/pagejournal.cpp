@@ -35,10 +35,40 @@ const FixtureDeal kDeals[] = {
     { "A2", "Beta", "RIM6", 3, 10, 6, -1, 1, 99950, 508 },
 };
 
+QVector<PageJournal::Deal> standardDeals()
+{
+    QVector<PageJournal::Deal> deals;
+    for (const FixtureDeal& d : kDeals)
+        deals.append({ QString::fromLatin1(d.account), QString::fromLatin1(d.trader), QString::fromLatin1(d.symbol),
+                       QDateTime(PageJournal::day(d.day), QTime(d.hour, d.minute)), d.direction, d.volume, d.price,
+                       d.order });
+    return deals;
+}
+
 } // namespace
 
 PageJournal::PageJournal()
     : m_journal(new JournalFixture)
+{
+    build(standardDeals());
+}
+
+PageJournal::PageJournal(const QVector<Deal>& deals)
+    : m_journal(new JournalFixture)
+{
+    build(deals);
+}
+
+QVector<PageJournal::Deal> PageJournal::roundTrip(const QString& account, const QString& trader,
+                                                  const QString& symbol, int direction, double volume,
+                                                  double openPrice, const QDateTime& opened, double closePrice,
+                                                  const QDateTime& closed)
+{
+    return { { account, trader, symbol, opened, direction, volume, openPrice, 0 },
+             { account, trader, symbol, closed, -direction, volume, closePrice, 0 } };
+}
+
+void PageJournal::build(const QVector<Deal>& deals)
 {
     if (!JournalFixture::driverAvailable()) {
         fail(QStringLiteral("the QIBASE driver is missing"));
@@ -53,7 +83,7 @@ PageJournal::PageJournal()
         fail(QStringLiteral("the side connection did not open: ") + m_journal->errorString());
         return;
     }
-    if (!store() || !JournalTesting::calculateAll(m_side)) {
+    if (!store(deals) || !JournalTesting::calculateAll(m_side)) {
         fail(QStringLiteral("the deals were not stored and calculated"));
         return;
     }
@@ -97,14 +127,12 @@ DatabaseGateway::RequestFilters PageJournal::everything()
     return DatabaseGateway::RequestFilters();
 }
 
-bool PageJournal::store()
+bool PageJournal::store(const QVector<Deal>& deals)
 {
-    for (const FixtureDeal& d : kDeals) {
+    for (const Deal& d : deals) {
         const int n = m_dealIds.size() + 1;
-        const QDateTime at(day(d.day), QTime(d.hour, d.minute));
-        const QVariantList deal { qint64(1000 + n), d.order, QString::fromLatin1(d.account),
-            QString::fromLatin1(d.trader), QString::fromLatin1(d.symbol), 121, at, d.direction, d.price, d.volume,
-            QStringLiteral("m%1").arg(n), QVariant(QVariant::Double) };
+        const QVariantList deal { qint64(1000 + n), d.order, d.account, d.trader, d.symbol, 121, d.at, d.direction,
+            d.price, d.volume, QStringLiteral("m%1").arg(n), QVariant(QVariant::Double) };
         QVariant result;
         if (!JournalTesting::run(m_side, QStringLiteral("execute procedure insert_deal (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                                  deal, &result)
@@ -113,14 +141,12 @@ bool PageJournal::store()
         m_dealIds << JournalTesting::scalar(m_side, QStringLiteral("select max(id) from deals"));
     }
     qint64 lastOrder = 0;
-    for (const FixtureDeal& d : kDeals) {
-        if (d.order == lastOrder)
+    for (const Deal& d : deals) {
+        if (d.order == 0 || d.order == lastOrder)
             continue;
         lastOrder = d.order;
-        const QDateTime at(day(d.day), QTime(d.hour, d.minute));
-        const QVariantList order { d.order, QString::fromLatin1(d.account), QString::fromLatin1(d.trader),
-            QString::fromLatin1(d.symbol), 121, at, d.direction, d.price, int(d.volume + 0.5), 0,
-            QStringLiteral("o%1").arg(d.order) };
+        const QVariantList order { d.order, d.account, d.trader, d.symbol, 121, d.at, d.direction, d.price,
+            int(d.volume + 0.5), 0, QStringLiteral("o%1").arg(d.order) };
         if (!JournalTesting::run(m_side,
                                  QStringLiteral("execute procedure insert_order (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"), order))
             return fail(QStringLiteral("insert_order refused order %1").arg(d.order));

@@ -34,8 +34,29 @@ class TableModel;
 class PageJournal
 {
 public:
+    struct Deal
+    {
+        QString account;
+        QString trader;
+        QString symbol;
+        QDateTime at;
+        int direction = 0; // +1 sale, -1 purchase
+        double volume = 0;
+        double price = 0;
+        qint64 order = 0;  // 0: no order stored
+    };
+
+    // The journal above.
     PageJournal();
+    // A journal of `deals` instead, numbered 1000 + # as above.
+    explicit PageJournal(const QVector<Deal>& deals);
     ~PageJournal();
+
+    // The two deals of a round trip of `volume` lots: in at `open`, out at
+    // `close`; `direction` -1 for a long (bought first), +1 for a short.
+    static QVector<Deal> roundTrip(const QString& account, const QString& trader, const QString& symbol,
+                                   int direction, double volume, double openPrice, const QDateTime& opened,
+                                   double closePrice, const QDateTime& closed);
 
     bool isValid() const { return m_ok; }
     QString errorString() const { return m_error; }
@@ -63,8 +84,9 @@ public:
     qint64 dealId(int n) const { return m_dealIds.value(n - 1, -1); }
 
 private:
+    void build(const QVector<Deal>& deals);
     bool fail(const QString& what);
-    bool store();
+    bool store(const QVector<Deal>& deals);
     bool readIds();
 
     std::unique_ptr<JournalFixture> m_journal;
