@@ -1,8 +1,10 @@
 #ifndef CHARTSCENE_H
 #define CHARTSCENE_H
 
+#include <QPair>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -26,8 +28,11 @@ struct ChartScene
     struct Mark
     {
         double value = 0;
-        int color = -1;
+        int color = -1;      // the base colour of a dash colour
+        int pattern = 0;
         QString text;
+        QString font;
+        double fontSize = 0;
     };
 
     struct Axis
@@ -36,9 +41,12 @@ struct ChartScene
         int width = -1;
         QVector<QPair<double, QString>> labels; // position, text
         int labelStep = 0;
+        int labelOffset = 0;
         bool fixedRange = false;
         double lower = 0;
         double upper = 0;
+        double majorTick = 0;  // 0: the kit's choice
+        double minorTick = 0;
         QVector<Mark> marks;
     };
 
@@ -58,9 +66,11 @@ struct ChartScene
         int combine = 0;
         int lineWidth = -1;  // -1: the kit's default
         QVector<DataSet> dataSets;
+        int depth = 0;
         // Inter-line layers: the two lines (layer index and data set
         // index; layer -1 for a mark, data set then the mark's index on
-        // the y axis) and the colours above and below.
+        // the y axis; (-1, -1) for a missing line, which fills nothing)
+        // and the colours above and below.
         QPoint line1;
         QPoint line2;
         int color12 = -1;
@@ -73,6 +83,8 @@ struct ChartScene
     QVector<Title> titles;
     QRect plotArea;
     int plotBackground = -1;
+    int plotAltBackground = -1;
+    int plotEdge = -1;
     int hGridColor = -1;
     int vGridColor = -1;
     int gridPattern = 0;
@@ -80,6 +92,10 @@ struct ChartScene
     QPoint legendPos;
     bool legendVertical = false;
     QStringList legendNames;  // named data sets, in order
+    QString legendFont;
+    double legendFontSize = 0;
+    int legendBackground = -1;
+    int legendEdge = -1;
     bool yAxisOnRight = false;
     int clipping = -1;
     Axis xAxis;

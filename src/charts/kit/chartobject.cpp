@@ -1,0 +1,92 @@
+#include "chartobject.h"
+
+#include "chartplot.h"
+
+#include <QBuffer>
+#include <QImage>
+
+namespace {
+// Dash colours are words of a fully clear range that draws nothing by
+// itself: 0xFFFE0000 plus the dash's index in its chart.
+constexpr quint32 DashBase = 0xFFFE0000u;
+constexpr int MaxDashes = 0x10000;
+} // namespace
+
+ChartObject::ChartObject(int width, int height, int background, int edge)
+{
+    m_scene.size = QSize(width, height);
+    m_scene.background = background;
+    m_scene.edge = edge;
+}
+
+ChartScene& ChartObject::scene()
+{
+    return m_scene;
+}
+
+const ChartScene& ChartObject::scene() const
+{
+    return m_scene;
+}
+
+ChartScene::Axis* ChartObject::axis(int index)
+{
+    return index == ChartHandle::XAxis ? &m_scene.xAxis : &m_scene.yAxis;
+}
+
+ChartHandle* ChartObject::handle(ChartHandle::Kind kind, int first, int second)
+{
+    std::unique_ptr<ChartHandle>& slot = m_handles[std::make_tuple(int(kind), first, second)];
+    if (!slot) {
+        slot.reset(new ChartHandle);
+        slot->chart = this;
+        slot->kind = kind;
+        slot->first = first;
+        slot->second = second;
+    }
+    return slot.get();
+}
+
+int ChartObject::dashColor(int color, int pattern)
+{
+    color = baseColor(color);
+    for (int i = 0; i < m_dashes.size(); ++i) {
+        if (m_dashes[i] == qMakePair(color, pattern))
+            return int(DashBase + quint32(i));
+    }
+    if (m_dashes.size() >= MaxDashes)
+        return color;
+    m_dashes.append(qMakePair(color, pattern));
+    return int(DashBase + quint32(m_dashes.size() - 1));
+}
+
+int ChartObject::baseColor(int word) const
+{
+    const quint32 index = quint32(word) - DashBase;
+    return quint32(word) >= DashBase && index < quint32(m_dashes.size()) ? m_dashes[int(index)].first : word;
+}
+
+int ChartObject::pattern(int word) const
+{
+    const quint32 index = quint32(word) - DashBase;
+    return quint32(word) >= DashBase && index < quint32(m_dashes.size()) ? m_dashes[int(index)].second : 0;
+}
+
+bool ChartObject::make(int format)
+{
+    const QImage image = ChartPlot(m_scene).render();
+    if (image.isNull())
+        return false;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, format == 4 ? "BMP" : "PNG"))
+        return false;
+    m_image = bytes;
+    return true;
+}
+
+const QByteArray& ChartObject::image() const
+{
+    return m_image;
+}
