@@ -21,8 +21,7 @@ const QVector<double>& ArrayMath::values() const
     return m_values;
 }
 
-template <typename Test>
-void ArrayMath::select(const double* mask, int maskLen, double fill, Test keep)
+template <typename Test> void ArrayMath::select(const double* mask, int maskLen, double fill, Test keep)
 {
     const bool masked = mask && maskLen > 0;
     for (int i = 0; i < m_values.size(); ++i) {

@@ -4,8 +4,7 @@
 #include <QVector>
 
 // A series of values changed in place by selections.
-class ArrayMath
-{
+class ArrayMath {
 public:
     ArrayMath(const double* data, int len);
 
@@ -17,8 +16,7 @@ public:
     const QVector<double>& values() const;
 
 private:
-    template <typename Test>
-    void select(const double* mask, int maskLen, double fill, Test keep);
+    template <typename Test> void select(const double* mask, int maskLen, double fill, Test keep);
 
     QVector<double> m_values;
 };

@@ -10,8 +10,8 @@ QColor ChartColor::color(int word, const QColor& fallback)
     if (word == ChartKit::DefaultColor)
         return fallback;
     if (word == ChartKit::Palette || word == ChartKit::TextColor) {
-        QColor c = QGuiApplication::palette().color(word == ChartKit::Palette ? QPalette::Window
-                                                                              : QPalette::WindowText);
+        QColor c
+            = QGuiApplication::palette().color(word == ChartKit::Palette ? QPalette::Window : QPalette::WindowText);
         c.setAlpha(255);
         return c;
     }

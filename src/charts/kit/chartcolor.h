@@ -9,8 +9,7 @@
 // Turns the kit's colour words (0xAARRGGBB, AA as transparency) into Qt
 // colours, pens and brushes. A word of -1 takes the fallback given; an
 // invalid fallback then means "draw nothing".
-class ChartColor
-{
+class ChartColor {
 public:
     static QColor color(int word, const QColor& fallback = QColor());
     static bool visible(int word, const QColor& fallback = QColor());

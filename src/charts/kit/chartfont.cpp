@@ -3,28 +3,30 @@
 #include <cmath>
 
 namespace {
-struct Family
-{
+struct Family {
     const char* file;
     const char* family;
 };
 
 const Family families[] = {
-    {"arial", "Arial"},       {"times", "Times New Roman"}, {"cour", "Courier New"},
-    {"verdana", "Verdana"},   {"tahoma", "Tahoma"},         {"georgia", "Georgia"},
-    {"trebuc", "Trebuchet MS"},
+    { "arial", "Arial" },
+    { "times", "Times New Roman" },
+    { "cour", "Courier New" },
+    { "verdana", "Verdana" },
+    { "tahoma", "Tahoma" },
+    { "georgia", "Georgia" },
+    { "trebuc", "Trebuchet MS" },
 };
 
-struct Style
-{
+struct Style {
     const char* suffix;
     bool bold;
     bool italic;
 };
 
 // Longest suffixes first.
-const Style styles[] = {{"bi", true, true}, {"bd", true, false}, {"z", true, true},
-                        {"b", true, false}, {"i", false, true},  {"", false, false}};
+const Style styles[] = { { "bi", true, true }, { "bd", true, false }, { "z", true, true }, { "b", true, false },
+    { "i", false, true }, { "", false, false } };
 } // namespace
 
 QFont ChartFont::font(const QString& name, double size)

@@ -6,8 +6,7 @@
 
 // Fonts named as font files ("arialbd.ttf": Arial bold); the family falls
 // through to Qt's font substitution. Sizes are points.
-class ChartFont
-{
+class ChartFont {
 public:
     static constexpr double DefaultSize = 8;
 

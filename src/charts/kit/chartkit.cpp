@@ -14,14 +14,12 @@ QMutex sceneMutex;
 ChartScene madeScene;
 int madeTotal = 0;
 
-template <typename Handle>
-ChartObject* chartOf(Handle* chart)
+template <typename Handle> ChartObject* chartOf(Handle* chart)
 {
     return reinterpret_cast<ChartObject*>(chart);
 }
 
-template <typename Handle>
-ChartHandle* partOf(Handle* handle, std::initializer_list<ChartHandle::Kind> kinds)
+template <typename Handle> ChartHandle* partOf(Handle* handle, std::initializer_list<ChartHandle::Kind> kinds)
 {
     auto* part = reinterpret_cast<ChartHandle*>(handle);
     if (!part)
@@ -33,8 +31,7 @@ ChartHandle* partOf(Handle* handle, std::initializer_list<ChartHandle::Kind> kin
     return nullptr;
 }
 
-template <typename Handle>
-Handle* handOut(ChartHandle* part)
+template <typename Handle> Handle* handOut(ChartHandle* part)
 {
     return reinterpret_cast<Handle*>(part);
 }
@@ -149,7 +146,7 @@ void CBaseChart_destroy(BaseChartInternal* chart)
 }
 
 TextBoxInternal* CBaseChart_addTitle2(BaseChartInternal* handle, int alignment, const char* text, const char* font,
-                                      double fontSize, int fontColor, int bgColor, int edgeColor)
+    double fontSize, int fontColor, int bgColor, int edgeColor)
 {
     ChartObject* chart = chartOf(handle);
     if (!chart)
@@ -167,7 +164,7 @@ TextBoxInternal* CBaseChart_addTitle2(BaseChartInternal* handle, int alignment, 
 }
 
 TextBoxInternal* CBaseChart_addTitle(BaseChartInternal* chart, const char* text, const char* font, double fontSize,
-                                     int fontColor, int bgColor, int edgeColor)
+    int fontColor, int bgColor, int edgeColor)
 {
     return CBaseChart_addTitle2(chart, -1, text, font, fontSize, fontColor, bgColor, edgeColor);
 }
@@ -178,8 +175,8 @@ int CBaseChart_dashLineColor(BaseChartInternal* handle, int color, int patternCo
     return chart ? chart->dashColor(color, patternCode) : color;
 }
 
-LegendBoxInternal* CBaseChart_addLegend(BaseChartInternal* handle, int x, int y, bool vertical, const char* font,
-                                        double fontSize)
+LegendBoxInternal* CBaseChart_addLegend(
+    BaseChartInternal* handle, int x, int y, bool vertical, const char* font, double fontSize)
 {
     ChartObject* chart = chartOf(handle);
     if (!chart)
@@ -195,7 +192,7 @@ LegendBoxInternal* CBaseChart_addLegend(BaseChartInternal* handle, int x, int y,
 
 void CBox_setBackground(BoxInternal* handle, int color, int edgeColor, int raisedEffect)
 {
-    ChartHandle* box = partOf(handle, {ChartHandle::Title, ChartHandle::AxisTitle, ChartHandle::Legend});
+    ChartHandle* box = partOf(handle, { ChartHandle::Title, ChartHandle::AxisTitle, ChartHandle::Legend });
     if (!box)
         return;
     if (box->kind == ChartHandle::Legend) {
@@ -208,7 +205,7 @@ void CBox_setBackground(BoxInternal* handle, int color, int edgeColor, int raise
 }
 
 PlotAreaInternal* CXYChart_setPlotArea(XYChartInternal* handle, int x, int y, int width, int height, int bgColor,
-                                       int altBgColor, int edgeColor, int hGridColor, int vGridColor)
+    int altBgColor, int edgeColor, int hGridColor, int vGridColor)
 {
     ChartObject* chart = chartOf(handle);
     if (!chart)
@@ -251,14 +248,14 @@ AxisInternal* CXYChart_yAxis(XYChartInternal* handle)
 
 void CAxis_setWidth(AxisInternal* handle, int width)
 {
-    if (ChartHandle* axis = partOf(handle, {ChartHandle::Axis}))
+    if (ChartHandle* axis = partOf(handle, { ChartHandle::Axis }))
         axis->chart->axis(axis->first)->width = width;
 }
 
-TextBoxInternal* CAxis_setTitle(AxisInternal* handle, const char* text, const char* font, double fontSize,
-                                int fontColor)
+TextBoxInternal* CAxis_setTitle(
+    AxisInternal* handle, const char* text, const char* font, double fontSize, int fontColor)
 {
-    ChartHandle* axis = partOf(handle, {ChartHandle::Axis});
+    ChartHandle* axis = partOf(handle, { ChartHandle::Axis });
     if (!axis)
         return nullptr;
     ChartScene::Title& title = axis->chart->axis(axis->first)->title;
@@ -271,22 +268,22 @@ TextBoxInternal* CAxis_setTitle(AxisInternal* handle, const char* text, const ch
 
 void CAxis_addLabel(AxisInternal* handle, double pos, const char* label)
 {
-    if (ChartHandle* axis = partOf(handle, {ChartHandle::Axis}))
+    if (ChartHandle* axis = partOf(handle, { ChartHandle::Axis }))
         axis->chart->axis(axis->first)->labels.append(qMakePair(pos, fromUtf8(label)));
 }
 
 void CAxis_setLabelStep(AxisInternal* handle, int majorStep, int minorStep, int majorOffset, int minorOffset)
 {
-    if (ChartHandle* axis = partOf(handle, {ChartHandle::Axis})) {
+    if (ChartHandle* axis = partOf(handle, { ChartHandle::Axis })) {
         axis->chart->axis(axis->first)->labelStep = majorStep;
         axis->chart->axis(axis->first)->labelOffset = majorOffset;
     }
 }
 
-MarkInternal* CAxis_addMark(AxisInternal* handle, double value, int lineColor, const char* text, const char* font,
-                            double fontSize)
+MarkInternal* CAxis_addMark(
+    AxisInternal* handle, double value, int lineColor, const char* text, const char* font, double fontSize)
 {
-    ChartHandle* axis = partOf(handle, {ChartHandle::Axis});
+    ChartHandle* axis = partOf(handle, { ChartHandle::Axis });
     if (!axis)
         return nullptr;
     ChartObject* chart = axis->chart;
@@ -304,7 +301,7 @@ MarkInternal* CAxis_addMark(AxisInternal* handle, double value, int lineColor, c
 
 LineObjInternal* CMark_getLine(MarkInternal* handle)
 {
-    ChartHandle* mark = partOf(handle, {ChartHandle::Mark});
+    ChartHandle* mark = partOf(handle, { ChartHandle::Mark });
     if (!mark)
         return nullptr;
     return handOut<LineObjInternal>(mark->chart->handle(ChartHandle::MarkLine, mark->first, mark->second));
@@ -312,7 +309,7 @@ LineObjInternal* CMark_getLine(MarkInternal* handle)
 
 void CAxis_setDateScale(AxisInternal* handle, double lower, double upper, double majorTickInc, double minorTickInc)
 {
-    ChartHandle* axis = partOf(handle, {ChartHandle::Axis});
+    ChartHandle* axis = partOf(handle, { ChartHandle::Axis });
     if (!axis)
         return;
     ChartScene::Axis* a = axis->chart->axis(axis->first);
@@ -338,14 +335,14 @@ BarLayerInternal* CXYChart_addBarLayer2(XYChartInternal* chart, int dataCombineM
     return handOut<BarLayerInternal>(addLayer(chart, ChartScene::Layer::Bar, dataCombineMethod, depth));
 }
 
-InterLineLayerInternal* CXYChart_addInterLineLayer(XYChartInternal* chart, LineObjInternal* line1,
-                                                   LineObjInternal* line2, int color12, int color21)
+InterLineLayerInternal* CXYChart_addInterLineLayer(
+    XYChartInternal* chart, LineObjInternal* line1, LineObjInternal* line2, int color12, int color21)
 {
     ChartHandle* part = addLayer(chart, ChartScene::Layer::InterLine, ChartKit::Overlay, 0);
     if (!part)
         return nullptr;
     ChartScene::Layer& layer = *layerOf(part);
-    const std::initializer_list<ChartHandle::Kind> lines = {ChartHandle::DataLine, ChartHandle::MarkLine};
+    const std::initializer_list<ChartHandle::Kind> lines = { ChartHandle::DataLine, ChartHandle::MarkLine };
     layer.line1 = lineRef(partOf(line1, lines));
     layer.line2 = lineRef(partOf(line2, lines));
     layer.color12 = part->chart->baseColor(color12);
@@ -355,7 +352,7 @@ InterLineLayerInternal* CXYChart_addInterLineLayer(XYChartInternal* chart, LineO
 
 DataSetInternal* CLayer_addDataSet(LayerInternal* handle, const double* data, int len, int color, const char* name)
 {
-    ChartHandle* part = partOf(handle, {ChartHandle::Layer});
+    ChartHandle* part = partOf(handle, { ChartHandle::Layer });
     ChartScene::Layer* layer = layerOf(part);
     if (!layer || layer->type == ChartScene::Layer::InterLine)
         return nullptr;
@@ -372,10 +369,9 @@ DataSetInternal* CLayer_addDataSet(LayerInternal* handle, const double* data, in
     return handOut<DataSetInternal>(chart->handle(ChartHandle::DataSet, part->first, layer->dataSets.size() - 1));
 }
 
-void CDataSet_setDataColor(DataSetInternal* handle, int dataColor, int edgeColor, int shadowColor,
-                           int shadowEdgeColor)
+void CDataSet_setDataColor(DataSetInternal* handle, int dataColor, int edgeColor, int shadowColor, int shadowEdgeColor)
 {
-    ChartHandle* part = partOf(handle, {ChartHandle::DataSet});
+    ChartHandle* part = partOf(handle, { ChartHandle::DataSet });
     ChartScene::DataSet* dataSet = dataSetOf(part);
     if (!dataSet)
         return;
@@ -386,13 +382,13 @@ void CDataSet_setDataColor(DataSetInternal* handle, int dataColor, int edgeColor
 
 void CLayer_setLineWidth(LayerInternal* handle, int width)
 {
-    if (ChartScene::Layer* layer = layerOf(partOf(handle, {ChartHandle::Layer})))
+    if (ChartScene::Layer* layer = layerOf(partOf(handle, { ChartHandle::Layer })))
         layer->lineWidth = width;
 }
 
 LineObjInternal* CLineLayer_getLine(LineLayerInternal* handle, int dataSet)
 {
-    ChartHandle* part = partOf(handle, {ChartHandle::Layer});
+    ChartHandle* part = partOf(handle, { ChartHandle::Layer });
     ChartScene::Layer* layer = layerOf(part);
     if (!layer || dataSet < 0 || dataSet >= layer->dataSets.size())
         return nullptr;

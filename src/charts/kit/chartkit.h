@@ -6,7 +6,11 @@
 // chart owns everything it hands out and frees it in CBaseChart_destroy.
 //
 // Colours are 0xAARRGGBB words with AA as transparency (0 opaque, 0xFF
-// clear); -1 is the kit's default for the place it is given.
+// clear); -1 is the kit's default for the place it is given: black for
+// lines, marks and axes, the data colour for area and bar edges, nothing
+// for the plot area's background and edge, the legend's box and grids.
+// Dash colours are words of the clear range 0xFFFExxxx.
+// Values from ChartKit::NoValue up and non-finite values draw nothing.
 
 struct BaseChartInternal;
 struct XYChartInternal;
@@ -107,7 +111,9 @@ void CArrayMath_destroy(ArrayMathInternal* math);
 
 // Renders the chart into a whole image file (ChartKit::BMP, or ChartKit::GIF
 // written as PNG) of exactly the chart's size; the bytes stay valid until
-// the chart is destroyed. False when nothing could be made.
+// the chart is destroyed. False when nothing could be made: a width or
+// height below 1 or above 16384, another format, or no widgets
+// application in this thread; `data` and `len` are then null and 0.
 bool CBaseChart_makeChart2(BaseChartInternal* chart, int format, const char** data, int* len);
 
 #endif // CHARTKIT_H

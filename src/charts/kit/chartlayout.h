@@ -7,8 +7,7 @@
 // Puts the canvas on a given rectangle of the plot, the enabled axes
 // beside it and the title above (the footer below) the whole plot. An
 // empty rectangle leaves the layout to Qwt.
-class ChartLayout : public QwtPlotLayout
-{
+class ChartLayout : public QwtPlotLayout {
 public:
     explicit ChartLayout(const QRectF& canvas);
 

@@ -6,8 +6,7 @@
 
 // The legend inside the plot with its top left corner at a fixed point of
 // the image.
-class ChartLegend : public QwtPlotLegendItem
-{
+class ChartLegend : public QwtPlotLegendItem {
 public:
     explicit ChartLegend(const QPoint& topLeft);
 

@@ -13,8 +13,7 @@
 
 // One chart: the scene it was asked to draw, the handles it handed out and
 // the image bytes it made, all freed with it.
-class ChartObject
-{
+class ChartObject {
 public:
     ChartObject(int width, int height, int background, int edge);
 

@@ -25,6 +25,7 @@
 #include <qwt_plot_multi_barchart.h>
 #include <qwt_plot_renderer.h>
 #include <qwt_scale_engine.h>
+#include <qwt_scale_map.h>
 #include <qwt_scale_widget.h>
 #include <qwt_text.h>
 #include <qwt_text_label.h>
@@ -36,8 +37,11 @@ constexpr int DefaultLineWidth = 1;
 constexpr double BarWidth = 0.8; // of a slot
 constexpr int MaxMajorTicks = 8;
 constexpr int MaxMinorTicks = 5;
+constexpr int MinTickSpacing = 4; // pixels
+constexpr double ZeroAffinity = 0.8;
+constexpr double EndRoom = 0.05; // of the data's span
 const QColor Black(0, 0, 0);
-const QRgb DefaultFills[] = {0xFF3333, 0x33FF33, 0x6666FF, 0xFFFF00, 0xFF66FF, 0x99FFFF};
+const QRgb DefaultFills[] = { 0xFF3333, 0x33FF33, 0x6666FF, 0xFFFF00, 0xFF66FF, 0x99FFFF };
 
 // Layers added first lie on top; marks and the legend above them all.
 constexpr double GridZ = 10;
@@ -60,6 +64,8 @@ double drawn(double value)
     return ChartPlot::missing(value) ? NaN : std::clamp(value, -Largest, Largest);
 }
 
+// Runs of drawn points, split where a value is missing; at least one, so
+// that a data set without points is still listed in the legend.
 QVector<QVector<QPointF>> runs(const QVector<double>& values)
 {
     QVector<QVector<QPointF>> result;
@@ -74,7 +80,20 @@ QVector<QVector<QPointF>> runs(const QVector<double>& values)
         open = true;
         result.last().append(QPointF(i, values[i]));
     }
+    if (result.isEmpty())
+        result.append(QVector<QPointF>());
     return result;
+}
+
+QwtPlotCurve* curve(const QPen& pen, const QVector<QPointF>& points, QwtPlotCurve::LegendAttribute legend)
+{
+    auto* c = new QwtPlotCurve;
+    c->setPen(pen);
+    c->setStyle(QwtPlotCurve::Lines);
+    c->setRenderHint(QwtPlotItem::RenderAntialiased);
+    c->setLegendAttribute(legend);
+    c->setSamples(points);
+    return c;
 }
 
 int lineWidth(const ChartScene::Layer& layer)
@@ -167,7 +186,15 @@ QImage ChartPlot::render()
     renderer.setDiscardFlag(QwtPlotRenderer::DiscardBackground);
     if (!ChartColor::visible(m_scene.plotEdge))
         renderer.setDiscardFlag(QwtPlotRenderer::DiscardCanvasFrame);
+    // The renderer clips canvas items to the canvas; the legend may stand
+    // anywhere in the chart, so it is drawn after the plot, unclipped.
+    if (m_legend)
+        m_legend->setVisible(false);
     renderer.render(m_plot.get(), &painter, QRectF(image.rect()));
+    if (m_legend) {
+        m_legend->setVisible(true);
+        m_legend->draw(&painter, QwtScaleMap(), QwtScaleMap(), QRectF(image.rect()));
+    }
     if (ChartColor::visible(m_scene.edge)) {
         painter.setPen(ChartColor::pen(m_scene.edge, 0, 1));
         painter.setBrush(Qt::NoBrush);
@@ -179,6 +206,7 @@ QImage ChartPlot::render()
 
 void ChartPlot::build()
 {
+    m_legend = nullptr;
     m_plot.reset(new QwtPlot);
     m_plot->setAutoReplot(false);
     m_plot->setContentsMargins(0, 0, 0, 0);
@@ -206,6 +234,7 @@ void ChartPlot::build()
     if (m_scene.hasLegend) {
         // Attached before the items, so it lists them in the order they come.
         auto* legend = new ChartLegend(m_scene.legendPos);
+        m_legend = legend;
         legend->setFont(ChartFont::font(m_scene.legendFont, m_scene.legendFontSize));
         legend->setTextPen(QPen(ChartColor::color(ChartKit::TextColor)));
         legend->setMaxColumns(m_scene.legendVertical ? 1 : 0);
@@ -296,11 +325,10 @@ void ChartPlot::setUpAxes()
     m_plot->enableAxis(QwtPlot::yLeft, !m_scene.yAxisOnRight);
     m_plot->enableAxis(QwtPlot::yRight, m_scene.yAxisOnRight);
 
-    const struct
-    {
+    const struct {
         int id;
         const ChartScene::Axis& axis;
-    } axes[] = {{m_xAxis, m_scene.xAxis}, {m_yAxis, m_scene.yAxis}};
+    } axes[] = { { m_xAxis, m_scene.xAxis }, { m_yAxis, m_scene.yAxis } };
     for (const auto& a : axes) {
         QwtScaleDraw* draw = nullptr;
         if (a.id == m_xAxis || !a.axis.labels.isEmpty()) {
@@ -324,8 +352,8 @@ void ChartPlot::setUpAxes()
         scale->setPalette(palette);
         const ChartScene::Title& title = a.axis.title;
         if (!title.text.isEmpty())
-            m_plot->setAxisTitle(a.id, text(title.text, title.font, title.fontSize, title.color, title.background,
-                                            title.edge));
+            m_plot->setAxisTitle(
+                a.id, text(title.text, title.font, title.fontSize, title.color, title.background, title.edge));
     }
     setUpXScale();
     setUpYScale();
@@ -342,12 +370,14 @@ void ChartPlot::setUpXScale()
         bars = bars || layer.type == ChartScene::Layer::Bar;
     const double lower = bars || m_slots == 1 ? -0.5 : 0;
     const double upper = bars || m_slots == 1 ? m_slots - 0.5 : m_slots - 1;
+    // Hidden labels keep a small tick while the slots are far enough apart.
+    const bool minorTicks = m_slots * MinTickSpacing <= std::max(m_scene.plotArea.width(), 0);
     QList<double> major;
     QList<double> minor;
     for (int i = 0; i < m_slots; ++i) {
         if (ChartScaleDraw::shown(i, m_scene.xAxis.labelStep, m_scene.xAxis.labelOffset))
             major.append(i);
-        else
+        else if (minorTicks)
             minor.append(i);
     }
     QList<double> ticks[QwtScaleDiv::NTickTypes];
@@ -390,12 +420,23 @@ void ChartPlot::setUpYScale()
             lower = std::min(lower, 0.0);
             upper = std::max(upper, 0.0);
         }
+        // Data near zero on one side starts the axis at zero; the ends
+        // away from zero get some room, so no line runs along the edge.
+        if (lower > 0 && lower <= ZeroAffinity * upper)
+            lower = 0;
+        if (upper < 0 && upper >= ZeroAffinity * lower)
+            upper = 0;
+        const double room = (upper - lower) * EndRoom;
+        if (lower != 0)
+            lower -= room;
+        if (upper != 0)
+            upper += room;
         QwtLinearScaleEngine().autoScale(MaxMajorTicks, lower, upper, step);
     }
     if (!(upper - lower < std::numeric_limits<double>::infinity()))
         step = 0;
-    m_plot->setAxisScaleDiv(m_yAxis, QwtLinearScaleEngine().divideScale(lower, upper, MaxMajorTicks,
-                                                                       MaxMinorTicks, step));
+    m_plot->setAxisScaleDiv(
+        m_yAxis, QwtLinearScaleEngine().divideScale(lower, upper, MaxMajorTicks, MaxMinorTicks, step));
     m_yLower = m_plot->axisScaleDiv(m_yAxis).lowerBound();
     m_yUpper = m_plot->axisScaleDiv(m_yAxis).upperBound();
 }
@@ -404,7 +445,7 @@ void ChartPlot::addGrid()
 {
     const bool horizontal = ChartColor::visible(m_scene.hGridColor);
     const bool vertical = ChartColor::visible(m_scene.vGridColor);
-    for (bool isHorizontal : {true, false}) {
+    for (bool isHorizontal : { true, false }) {
         if (isHorizontal ? !horizontal : !vertical)
             continue;
         auto* grid = new QwtPlotGrid;
@@ -412,8 +453,8 @@ void ChartPlot::addGrid()
         grid->enableY(isHorizontal);
         grid->enableXMin(false);
         grid->enableYMin(false);
-        grid->setMajorPen(ChartColor::pen(isHorizontal ? m_scene.hGridColor : m_scene.vGridColor,
-                                          m_scene.gridPattern, 1));
+        grid->setMajorPen(
+            ChartColor::pen(isHorizontal ? m_scene.hGridColor : m_scene.vGridColor, m_scene.gridPattern, 1));
         attach(grid, GridZ);
     }
 }
@@ -442,18 +483,10 @@ void ChartPlot::addLineLayer(int index)
     for (int d = 0; d < layer.dataSets.size(); ++d) {
         const ChartScene::DataSet& dataSet = layer.dataSets[d];
         const QPen pen = ChartColor::pen(dataSet.color, dataSet.pattern, lineWidth(layer), Black);
-        QVector<QVector<QPointF>> pieces = runs(m_lines[index][d]);
-        if (pieces.isEmpty())
-            pieces.append(QVector<QPointF>()); // still listed in the legend
-        for (int p = 0; p < pieces.size(); ++p) {
-            auto* curve = new QwtPlotCurve;
-            curve->setPen(pen);
-            curve->setStyle(QwtPlotCurve::Lines);
-            curve->setRenderHint(QwtPlotItem::RenderAntialiased);
-            curve->setLegendAttribute(QwtPlotCurve::LegendShowLine);
-            curve->setSamples(pieces[p]);
-            attach(curve, layerZ(index, d), p == 0 ? dataSet.name : QString());
-        }
+        const QVector<QVector<QPointF>> pieces = runs(m_lines[index][d]);
+        for (int p = 0; p < pieces.size(); ++p)
+            attach(curve(pen, pieces[p], QwtPlotCurve::LegendShowLine), layerZ(index, d),
+                p == 0 ? dataSet.name : QString());
     }
 }
 
@@ -466,21 +499,14 @@ void ChartPlot::addAreaLayer(int index)
         const QBrush fill = ChartColor::brush(dataSet.color, defaultFill(d));
         const QColor fillColor = ChartColor::color(dataSet.color, defaultFill(d));
         const QPen edge = ChartColor::pen(dataSet.edgeColor, 0, lineWidth(layer), fillColor);
-        QVector<QVector<QPointF>> pieces = runs(lines[d]);
-        if (pieces.isEmpty())
-            pieces.append(QVector<QPointF>());
+        const QVector<QVector<QPointF>> pieces = runs(lines[d]);
         for (int p = 0; p < pieces.size(); ++p) {
             // The first data set fills down to zero, the others down to the
             // sum below them.
-            auto* curve = new QwtPlotCurve;
-            curve->setPen(edge);
-            curve->setStyle(QwtPlotCurve::Lines);
-            curve->setRenderHint(QwtPlotItem::RenderAntialiased);
-            curve->setLegendAttribute(QwtPlotCurve::LegendShowBrush);
-            curve->setSamples(pieces[p]);
+            QwtPlotCurve* top = curve(edge, pieces[p], QwtPlotCurve::LegendShowBrush);
             if (d == 0) {
-                curve->setBrush(fill);
-                curve->setBaseline(0);
+                top->setBrush(fill);
+                top->setBaseline(0);
             } else {
                 QVector<QwtIntervalSample> band;
                 for (const QPointF& point : pieces[p]) {
@@ -500,9 +526,10 @@ void ChartPlot::addAreaLayer(int index)
                 tube->setBrush(fill);
                 tube->setRenderHint(QwtPlotItem::RenderAntialiased);
                 tube->setSamples(band);
-                attach(tube, layerZ(index, d));
+                // The band, which has the fill, stands for it in the legend.
+                attach(tube, layerZ(index, d), p == 0 ? dataSet.name : QString());
             }
-            attach(curve, layerZ(index, d), p == 0 ? dataSet.name : QString());
+            attach(top, layerZ(index, d), p == 0 && d == 0 ? dataSet.name : QString());
         }
     }
 }
@@ -519,20 +546,27 @@ void ChartPlot::addBarLayer(int index)
         QVector<QwtSetSample> samples(m_slots);
         for (int i = 0; i < m_slots; ++i)
             samples[i].value = i;
-        QList<QwtText> titles;
         for (int d = 0; d < layer.dataSets.size(); ++d) {
             const ChartScene::DataSet& dataSet = layer.dataSets[d];
             const QColor fill = ChartColor::color(dataSet.color, defaultFill(d));
             chart->setSymbol(d, barSymbol(fill, ChartColor::color(dataSet.edgeColor, fill)));
-            titles.append(QwtText(dataSet.name));
             for (int i = 0; i < m_slots; ++i) {
                 const double v = i < dataSet.values.size() ? drawn(dataSet.values[i]) : NaN;
                 samples[i].set.append(std::isnan(v) ? 0 : barValue(v));
             }
         }
-        chart->setBarTitles(titles);
         chart->setSamples(samples);
         attach(chart, layerZ(index));
+        // The stack lists its named data sets through bar-less charts.
+        for (int d = 0; d < layer.dataSets.size(); ++d) {
+            const ChartScene::DataSet& dataSet = layer.dataSets[d];
+            if (dataSet.name.isEmpty())
+                continue;
+            const QColor fill = ChartColor::color(dataSet.color, defaultFill(d));
+            auto* entry = new QwtPlotBarChart;
+            entry->setSymbol(barSymbol(fill, ChartColor::color(dataSet.edgeColor, fill)));
+            attach(entry, layerZ(index, d), dataSet.name);
+        }
         return;
     }
     for (int d = 0; d < layer.dataSets.size(); ++d) {
@@ -576,12 +610,11 @@ void ChartPlot::addInterLineLayer(int index)
 
 void ChartPlot::addMarks()
 {
-    const struct
-    {
+    const struct {
         int id;
         const ChartScene::Axis& axis;
         bool horizontal;
-    } axes[] = {{m_xAxis, m_scene.xAxis, false}, {m_yAxis, m_scene.yAxis, true}};
+    } axes[] = { { m_xAxis, m_scene.xAxis, false }, { m_yAxis, m_scene.yAxis, true } };
     for (const auto& a : axes) {
         for (const ChartScene::Mark& mark : a.axis.marks) {
             if (missing(mark.value))

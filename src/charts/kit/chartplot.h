@@ -8,6 +8,7 @@
 #include <QVector>
 #include <memory>
 
+class ChartLegend;
 class QwtPlot;
 class QwtPlotItem;
 class QwtInterval;
@@ -15,8 +16,7 @@ class QwtInterval;
 // Builds a QwtPlot off screen from a scene and renders it into an image of
 // the scene's size: the canvas on the plot area, titles, axes, grid,
 // layers, marks and the legend all drawn by Qwt.
-class ChartPlot
-{
+class ChartPlot {
 public:
     explicit ChartPlot(const ChartScene& scene);
     ~ChartPlot();
@@ -51,8 +51,9 @@ private:
     QVector<double> line(const QPoint& ref) const;
     double barValue(double value) const;
 
-    const ChartScene& m_scene;
+    const ChartScene m_scene;
     std::unique_ptr<QwtPlot> m_plot;
+    ChartLegend* m_legend = nullptr; // owned by the plot
     int m_xAxis = 0;
     int m_yAxis = 0;
     int m_slots = 0;

@@ -7,8 +7,7 @@
 
 // Category labels at data indexes, every `step`-th of them shown (0 and 1
 // show all). An axis without labels shows its index numbers.
-class ChartScaleDraw : public QwtScaleDraw
-{
+class ChartScaleDraw : public QwtScaleDraw {
 public:
     ChartScaleDraw(const QMap<int, QString>& labels, int step, int offset);
 

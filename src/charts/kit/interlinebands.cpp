@@ -11,11 +11,11 @@ QwtIntervalSample sample(double x, double y1, double y2)
 
 // Adds the piece from (x0, a0, b0) to (x1, a1, b1), whose lines do not
 // cross inside, to the bands.
-void addPiece(QVector<InterLineBands::Band>& bands, bool& open, bool above, double x0, double a0, double b0,
-              double x1, double a1, double b1)
+void addPiece(QVector<InterLineBands::Band>& bands, bool& open, bool above, double x0, double a0, double b0, double x1,
+    double a1, double b1)
 {
     if (!open || bands.last().firstAbove != above) {
-        bands.append(InterLineBands::Band{above, {sample(x0, a0, b0)}});
+        bands.append(InterLineBands::Band { above, { sample(x0, a0, b0) } });
         open = true;
     }
     bands.last().samples.append(sample(x1, a1, b1));

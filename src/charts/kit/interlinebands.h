@@ -7,11 +7,9 @@
 // The bands between two lines given at the indexes 0, 1, 2 …, split where
 // the lines cross (the crossing interpolated) and where either has no
 // value (NaN).
-class InterLineBands
-{
+class InterLineBands {
 public:
-    struct Band
-    {
+    struct Band {
         bool firstAbove = false; // line 1 lies above line 2
         QVector<QwtIntervalSample> samples;
     };
