@@ -197,6 +197,8 @@ void TestChartKit::imageOfExactSizeAndFormat()
     Chart::add(chart.lines(), { 1, 3, 2 }, 0x000088, "Gross");
     QByteArray bytes = chart.bytes(format);
     QVERIFY(!bytes.isEmpty());
+    // The same chart made again gives the same picture.
+    QCOMPARE(chart.bytes(format), bytes);
 
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
