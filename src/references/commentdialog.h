@@ -12,7 +12,8 @@ class CommentDialog;
 
 // Edits one free-text comment of at most maxLength characters. The caller
 // puts the current text in and gets the edited one back from "OK".
-class CommentDialog : public QDialog {
+class CommentDialog : public QDialog
+{
     Q_OBJECT
 public:
     // Counted as UTF-16 code units of the editor's plain text.

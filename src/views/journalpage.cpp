@@ -69,6 +69,18 @@ const Json::Value* memberOf(const Json::Value* object, const std::string& name)
     return object->find(name.data(), name.data() + name.size());
 }
 
+// The object under a table's key, created as needed; null when the
+// configuration is not an object.
+Json::Value* tableObject(Json::Value* config, const char* key)
+{
+    if (!config || (!config->isNull() && !config->isObject()))
+        return nullptr;
+    Json::Value& table = (*config)[key];
+    if (!table.isObject())
+        table = Json::Value(Json::objectValue);
+    return &table;
+}
+
 } // namespace
 
 JournalPage::JournalPage(Kind kind, Json::Value* config, QWidget* parent)
@@ -198,14 +210,22 @@ int JournalPage::storedColumnWidth(const Json::Value* config, const char* key, i
 
 void JournalPage::storeColumnWidth(const char* key, int logicalIndex, int newSize)
 {
-    if (!m_config || newSize <= 1)
+    if (newSize <= 1)
         return;
-    if (!m_config->isNull() && !m_config->isObject())
-        return;
-    Json::Value& table = (*m_config)[key];
-    if (!table.isObject())
-        table = Json::Value(Json::objectValue);
-    table[std::to_string(logicalIndex)] = newSize;
+    if (Json::Value* table = tableObject(m_config, key))
+        (*table)[std::to_string(logicalIndex)] = newSize;
+}
+
+bool JournalPage::storedChartsShown(const char* key) const
+{
+    const Json::Value* shown = memberOf(memberOf(m_config, key), "show_charts");
+    return !(shown && shown->isNumeric() && shown->asDouble() == 0);
+}
+
+void JournalPage::storeChartsShown(const char* key, bool shown)
+{
+    if (Json::Value* table = tableObject(m_config, key))
+        (*table)["show_charts"] = shown ? 1 : 0;
 }
 
 void JournalPage::restoreColumnWidths(QTableView* view, const char* key, const QVector<DefaultWidth>& widths)

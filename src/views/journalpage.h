@@ -86,6 +86,12 @@ protected:
     // Sets each listed column to its stored width or to its default.
     void restoreColumnWidths(QTableView* view, const char* key, const QVector<DefaultWidth>& widths);
 
+    // The "show_charts" member under the table's key: false only for a
+    // stored 0, true when it is missing. Reads only.
+    bool storedChartsShown(const char* key) const;
+    // Writes "show_charts" as 1 or 0 under the table's key.
+    void storeChartsShown(const char* key, bool shown);
+
     // Writes the main model to `path`, but only while the page is visible and
     // holds a model.
     void exportMainTable(const QString& path) const;

@@ -50,7 +50,8 @@ const QString grin = QString::fromUtf8("\xF0\x9F\x98\x80"); // one emoji, a surr
 
 Q_DECLARE_METATYPE(Edit)
 
-class CommentDialogTest : public QObject {
+class CommentDialogTest : public QObject
+{
     Q_OBJECT
 
 private slots:
