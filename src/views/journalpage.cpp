@@ -139,9 +139,13 @@ MyTableView* JournalPage::keyTable() const
     return qobject_cast<MyTableView*>(m_mainTable);
 }
 
-void JournalPage::setMainTable(QTableView* view)
+void JournalPage::setMainTable(QTableView* view, QSortFilterProxyModel* proxy)
 {
     m_mainTable = view;
+    if (proxy && proxy != m_proxy) {
+        delete m_proxy;
+        m_proxy = proxy;
+    }
     if (!m_proxy)
         m_proxy = new QSortFilterProxyModel();
 }

@@ -64,8 +64,9 @@ protected:
     Json::Value* config() const { return m_config; }
     FiltersWidget::FilterData storedFilter() const { return m_filter; }
 
-    // The main table shows its model through a sort proxy that the page owns.
-    void setMainTable(QTableView* view);
+    // The main table shows its model through a sort proxy that the page
+    // owns: a plain one, or the one given.
+    void setMainTable(QTableView* view, QSortFilterProxyModel* proxy = nullptr);
     QTableView* mainTable() const { return m_mainTable; }
     QSortFilterProxyModel* sortProxy() const { return m_proxy; }
     QAbstractTableModel* mainModel() const { return m_mainModel; }
