@@ -1,5 +1,6 @@
 #include "numberitemdelegate.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDate>
 #include <QDateTime>
@@ -11,9 +12,9 @@
 #include "displayprecision.h"
 
 namespace {
-const int kByDirection = 12;
-const int kBySign = 14;
-const int kBySignSwapped = 15;
+const int kByDirection = NumberItemDelegate::ByDirection;
+const int kBySign = NumberItemDelegate::BySign;
+const int kBySignSwapped = NumberItemDelegate::BySignSwapped;
 const double kZeroBand = 0.001;
 
 QString dropTrailing(QString text, QChar first, QChar second)
@@ -44,6 +45,13 @@ NumberItemDelegate::NumberItemDelegate(int kind, int colourMode, int directionCo
     , directionColumn(directionColumn)
 {
     clampDisplayPrecision();
+}
+
+void NumberItemDelegate::install(QAbstractItemView* view, const QVector<Column>& columns, int directionColumn,
+                                 QObject* owner)
+{
+    for (const Column& c : columns)
+        view->setItemDelegateForColumn(c.column, new NumberItemDelegate(c.kind, c.colourMode, directionColumn, owner));
 }
 
 QString NumberItemDelegate::baseText(const QVariant& value, const QLocale& locale)

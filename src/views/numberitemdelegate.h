@@ -3,6 +3,9 @@
 
 #include <QColor>
 #include <QStyledItemDelegate>
+#include <QVector>
+
+class QAbstractItemView;
 
 // Writes a journal cell by its column's kind (amounts by the display
 // precision, digit groups, dates, times, durations), aligns numbers to the
@@ -11,7 +14,24 @@ class NumberItemDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 public:
+    // How a cell is coloured: by its row's direction, not at all, by the
+    // value's sign, or by the sign with the colours swapped.
+    enum ColourMode { ByDirection = 12, NoColour = 13, BySign = 14, BySignSwapped = 15 };
+
+    // One column of a table and the delegate it takes.
+    struct Column
+    {
+        int column;
+        int kind;
+        int colourMode;
+    };
+
     NumberItemDelegate(int kind, int colourMode, int directionColumn, QObject* parent);
+
+    // Gives every listed column of `view` a delegate of its own, owned by
+    // `owner`; `directionColumn` serves the columns coloured by direction.
+    static void install(QAbstractItemView* view, const QVector<Column>& columns, int directionColumn,
+                        QObject* owner);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
