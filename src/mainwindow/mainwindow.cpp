@@ -7,6 +7,7 @@
 #include "drives/qscalplogparser.h"
 #include "guipause.h"
 #include "incomingrows.h"
+#include "journalpage.h"
 #include "infodialog.h"
 #include "importclock.h"
 #include "logstream.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QMovie>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <QThread>
@@ -63,6 +65,7 @@ MainWindow::MainWindow(const MainWindowSettings& startSettings, Json::Value* vie
     statusBar()->setContextMenuPolicy(Qt::CustomContextMenu);
     setFocusPolicy(Qt::ClickFocus);
 
+    connect(toolBar, &ToolBarWidget::menuUpdateFilters, this, &MainWindow::actUpdateFilters);
     connect(toolBar, &ToolBarWidget::menuAbout, this, &MainWindow::actAbout);
     connect(statusBar(), &QStatusBar::customContextMenuRequested, this, &MainWindow::statusClicked);
     ui->menuBar->hide();
@@ -75,12 +78,19 @@ MainWindow::MainWindow(const MainWindowSettings& startSettings, Json::Value* vie
     ui->stackedFiltersWidget->setCurrentWidget(filtersWidget);
 
     connect(this, &MainWindow::filtersUpdated, filtersWidget, &FiltersWidget::setUpdatedData);
+    connect(filtersWidget, &FiltersWidget::refreshClicked, this, &MainWindow::actRefresh);
     connect(toolBar, &ToolBarWidget::filtersToggled, ui->stackedFiltersWidget, &QWidget::setVisible);
+    connect(toolBar, &ToolBarWidget::lockToggled, this, &MainWindow::filtersLockChanged);
+    connect(toolBar, &ToolBarWidget::mainSwitched, this, &MainWindow::actSwitch);
+    connect(ui->stackedWidget, &QStackedWidget::currentChanged, this, &MainWindow::mainTabChanged);
     if (gateway) {
         connect(gateway, &DatabaseGateway::onStartInsert, this, &MainWindow::dbStartInsert);
         connect(gateway, &DatabaseGateway::onEndInsert, this, &MainWindow::dbEndInsert);
         connect(gateway, &DatabaseGateway::onStartCalc, this, &MainWindow::dbStartCalc);
         connect(gateway, &DatabaseGateway::onEndCalc, this, &MainWindow::dbEndCalc);
+        // The lists first, so the refresh that follows sees new names.
+        connect(gateway, &DatabaseGateway::onCalculated, this, &MainWindow::actUpdateFilters);
+        connect(gateway, &DatabaseGateway::onCalculated, this, &MainWindow::actChangeRefresh);
         connect(gateway, &DatabaseGateway::onDealsCommitted, this, &MainWindow::dealsCommitted);
     }
     connect(dataTimer, &QTimer::timeout, this, &MainWindow::timerTimeout);
@@ -109,6 +119,10 @@ MainWindow::MainWindow(const MainWindowSettings& startSettings, Json::Value* vie
     driveFolder = settings.drivePath;
     driveKind = settings.driveTemplate;
     driveReset = false;
+
+    // The first refresh of the Total and Trades pages, once the first show
+    // has made them.
+    QMetaObject::invokeMethod(this, &MainWindow::actRefresh, Qt::QueuedConnection);
 }
 
 MainWindow::~MainWindow()
@@ -134,8 +148,10 @@ FiltersWidget::FilterData MainWindow::filterData()
 
 void MainWindow::keyPressEvent(QKeyEvent* event)
 {
-    // Only the journal pages take key presses; without one the key is dropped.
-    Q_UNUSED(event);
+    // Only the pages with tables that take keys get them; otherwise the key
+    // is dropped.
+    if (JournalPage* page = keyPage())
+        page->keyPressEvent(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -154,6 +170,10 @@ void MainWindow::showEvent(QShowEvent* event)
     if (shown)
         return;
     shown = true;
+    createPages();
+    if (gateway)
+        connect(gateway, &DatabaseGateway::reqRetFilters, this, &MainWindow::reqRecvFilters);
+    actUpdateFilters();
     GuiPause::pause(200);
 }
 

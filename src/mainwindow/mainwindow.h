@@ -3,11 +3,13 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QMap>
 #include <QPoint>
 #include <QPointer>
 #include <QStringList>
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 
 #include "databasegateway.h"
@@ -27,7 +29,18 @@ class MainWindow;
 }
 
 class AlphaDirectDBReader;
+class DealsWidget;
+class DiaryWidget;
+class GraphicsWidget;
 class InfoDialog;
+class JournalPage;
+class OrdersWidget;
+class PositionsWidget;
+class QAbstractTableModel;
+class QStackedWidget;
+class SummaryWidget;
+class TotalWidget;
+class TradesWidget;
 class ToolBarWidget;
 class QLabel;
 class AppSettings;
@@ -42,8 +55,22 @@ class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
+    // What a page was last filled with: the gateway's deals version read
+    // right after the fill, and the request.
+    struct LastRequest
+    {
+        qint64 dealsVersion = 0;
+        DatabaseGateway::RequestFilters filters;
+    };
+
     MainWindow(const MainWindowSettings& settings, Json::Value* config);
     ~MainWindow() override;
+
+    QStackedWidget* pageStack() const;
+    const QMap<QWidget*, LastRequest>& lastRequests() const { return lastRequestMap; }
+    // The strategy names of the last list reload.
+    const QStringList& activeStrategies() const { return activeTraders; }
+    const QStringList& hiddenStrategies() const { return hiddenTraders; }
 
     // The filter panel's current filter.
     FiltersWidget::FilterData filterData();
@@ -83,8 +110,62 @@ public slots:
     // The gateway's report that the rows up to `ticket` are handled.
     void dealsCommitted(qulonglong ticket);
 
+    // The journal pages, created once by the first show.
+    void actNewTotal();
+    void actNewSummary();
+    void actNewDiary();
+    void actNewTrades();
+    void actNewPositions();
+    void actNewDeals();
+    void actNewOrders();
+    void actNewChart();
+
+    // Refresh round trip: each page's answer to `refreshed`.
+    void refreshTotalWdt(TotalWidget* wdt, FiltersWidget::FilterData d);
+    void refreshSummaryWdt(SummaryWidget* wdt, FiltersWidget::FilterData d, QAbstractTableModel* main_model,
+                           QAbstractTableModel* total_model);
+    void refreshTradesWdt(TradesWidget* wdt, FiltersWidget::FilterData d, QAbstractTableModel* main_model,
+                          QAbstractTableModel* total_model);
+    void refreshPositionsWdt(PositionsWidget* wdt, FiltersWidget::FilterData d, QAbstractTableModel* main_model,
+                             QAbstractTableModel* total_model);
+    void refreshDiaryWdt(DiaryWidget* wdt, FiltersWidget::FilterData d, QAbstractTableModel* main_model);
+    void refreshOrdersWdt(OrdersWidget* wdt, FiltersWidget::FilterData d, QAbstractTableModel* main_model);
+    void refreshDealsWdt(DealsWidget* wdt, FiltersWidget::FilterData d, QAbstractTableModel* main_model);
+    void refreshChartWdt(GraphicsWidget* wdt, FiltersWidget::FilterData d);
+    void reqRecvTotal(DatabaseGateway::TotalData d);
+    void dealsByOrder(OrdersWidget* wdt, qlonglong order_num, QAbstractTableModel* model);
+    void dealsByTrade(TradesWidget* wdt, qlonglong trade_id, QAbstractTableModel* model);
+    // The Total, Trades and current pages, unconditionally.
+    void actRefresh();
+    // The current page, when its data or request changed since its last fill.
+    void actChangeRefresh();
+    void actSwitch(int ind);
+
+    // Filters between the panel and the pages.
+    void mainTabChanged();
+    void recvFiltersData(FiltersWidget::FilterData d);
+    void filtersLockChanged(bool state);
+    void actUpdateFilters();
+    void reqRecvFilters(QVector<DatabaseGateway::FilterEntry> accounts, QVector<DatabaseGateway::FilterEntry> traders,
+                        QVector<DatabaseGateway::FilterEntry> tickers);
+    void tradesFromSummary(QString account, QString trader, QString symbol);
+    void tradesFromDiary(QDate date);
+    void summaryFromDiary(QDate date);
+
+    // Journal edits from the pages; each refreshes afterwards.
+    void updateDealState(QVector<quint64> ids, bool is_valid);
+    void updateDealComment(qlonglong id, QString comment);
+    void updateDealData(qlonglong id, DealData data);
+    void updateDiaryComment(QDate date, QString comment);
+    void deleteDeals(QVector<quint64> ids);
+    void deleteDisabledDeals(QVector<quint64> ids);
+
 signals:
     void filtersUpdated(FiltersWidget::FilterData d);
+    void saveFiltersDataToTab(QWidget* wdt, FiltersWidget::FilterData d);
+    void needFiltersDataFromTab(QWidget* wdt);
+    void refreshed(QWidget* active_wdt, FiltersWidget::FilterData d);
+    void needExport(QWidget* active_wdt, QString file_path);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -105,6 +186,35 @@ private:
     void destroyDriveReaders();
     void showQScalpConnected();
     void showQScalpFailed();
+
+    using PageUpdate = std::function<void(QAbstractTableModel*, QAbstractTableModel*)>;
+    // Fills a page's models (made here when the page has none yet) from
+    // `tableId` and hands them to `update`; on failure the page keeps what
+    // it has and models made here are released.
+    bool fillPage(QWidget* page, int tableId, const FiltersWidget::FilterData& d, QAbstractTableModel* main,
+                  QAbstractTableModel* totals, bool withTotals, const PageUpdate& update);
+    void createPages();
+    // The current page when it takes key presses.
+    JournalPage* keyPage() const;
+    // Records a page's successful fill.
+    void recordRequest(QWidget* page, const DatabaseGateway::RequestFilters& request);
+    // Connects what every page with a filter shares.
+    template <typename Page>
+    void connectFilterRoute(Page* page, bool saves);
+    // The panel's trader switch on a page with a strategy column.
+    void connectTraderColumn(JournalPage* page);
+    // The strategy names for a page's strategy menu, filled inside its emit.
+    template <typename Page>
+    void connectStrategyLists(Page* page);
+    // The deals of one order or trade into `model` (made here when null).
+    template <typename Page>
+    void fillDealsOf(Page* page, const DatabaseGateway::RequestFilters& request, QAbstractTableModel* model);
+    // A strategy reassignment of the deals `ids` with the pauses p1, p2, p3.
+    void reassignStrategy(const QVector<quint64>& ids, const QString& name, int p1, int p2, int p3);
+    void fillStrategyLists(QVector<QString>* active, QVector<QString>* hidden) const;
+    // Makes `page` current, stores `f` in it and refreshes it with its own copy.
+    template <typename Page>
+    void jumpTo(Page* page, FiltersWidget::FilterData f, int button);
 
     Ui::MainWindow* ui;
     FiltersWidget* filtersWidget = nullptr;
@@ -134,6 +244,17 @@ private:
     // write the settings file once for every line taken.
     std::unique_ptr<AppSettings> driveStore;
     Json::Value* config = nullptr;
+    TotalWidget* totalPage = nullptr;
+    SummaryWidget* summaryPage = nullptr;
+    TradesWidget* tradesPage = nullptr;
+    DiaryWidget* diaryPage = nullptr;
+    PositionsWidget* positionsPage = nullptr;
+    DealsWidget* dealsPage = nullptr;
+    OrdersWidget* ordersPage = nullptr;
+    GraphicsWidget* chartPage = nullptr;
+    QMap<QWidget*, LastRequest> lastRequestMap;
+    QStringList activeTraders;
+    QStringList hiddenTraders;
     QString driveFolder;
     int driveKind = 0;
     bool driveReset = false;

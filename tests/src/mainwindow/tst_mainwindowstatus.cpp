@@ -117,11 +117,12 @@ private slots:
 
     void thePopupListsTheLast200Lines()
     {
-        for (int i = 1; i <= 250; ++i)
-            window().addLogMessage(QStringLiteral("line %1").arg(i));
         window().resize(800, 600);
         window().show();
         QVERIFY(QTest::qWaitForWindowExposed(&window()));
+        // The first show keeps a line of its own; these push it out.
+        for (int i = 1; i <= 250; ++i)
+            window().addLogMessage(QStringLiteral("line %1").arg(i));
         window().statusClicked(QPoint(10, 5));
         auto* popup = window().findChild<PopupLogWidget*>();
         QVERIFY(popup);

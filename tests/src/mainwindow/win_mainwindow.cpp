@@ -137,10 +137,10 @@ private slots:
         QTemporaryDir noJournal;
         auto run = MainWindowRun::start(noJournal.path() + QLatin1Char('/'));
         MainWindow& window = *run->window;
-        for (int i = 1; i <= 30; ++i)
-            window.addLogMessage(QStringLiteral("kept line %1").arg(i));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (int i = 1; i <= 30; ++i)
+            window.addLogMessage(QStringLiteral("kept line %1").arg(i));
         QCOMPARE(window.windowTitle(), QStringLiteral("Журнал Сделок VelmoraTrade"));
         QVERIFY(screenshot(QStringLiteral("main-window")));
 
