@@ -12,6 +12,7 @@
 namespace {
 QMutex sceneMutex;
 ChartScene madeScene;
+ChartLabels madeLabels[2]; // the made chart's axis labels, put into its scene when asked for
 int madeTotal = 0;
 
 template <typename Handle> ChartObject* chartOf(Handle* chart)
@@ -269,7 +270,7 @@ TextBoxInternal* CAxis_setTitle(
 void CAxis_addLabel(AxisInternal* handle, double pos, const char* label)
 {
     if (ChartHandle* axis = partOf(handle, { ChartHandle::Axis }))
-        axis->chart->axis(axis->first)->labels.append(qMakePair(pos, fromUtf8(label)));
+        axis->chart->labels(axis->first).add(pos, label);
 }
 
 void CAxis_setLabelStep(AxisInternal* handle, int majorStep, int minorStep, int majorOffset, int minorOffset)
@@ -440,6 +441,8 @@ bool CBaseChart_makeChart2(BaseChartInternal* handle, int format, const char** d
     {
         QMutexLocker lock(&sceneMutex);
         madeScene = chart->scene();
+        madeLabels[ChartHandle::XAxis] = chart->labels(ChartHandle::XAxis);
+        madeLabels[ChartHandle::YAxis] = chart->labels(ChartHandle::YAxis);
         ++madeTotal;
     }
     if (data)
@@ -453,7 +456,10 @@ namespace ChartKit {
 ChartScene lastScene()
 {
     QMutexLocker lock(&sceneMutex);
-    return madeScene;
+    ChartScene scene = madeScene;
+    scene.xAxis.labels = madeLabels[ChartHandle::XAxis].pairs();
+    scene.yAxis.labels = madeLabels[ChartHandle::YAxis].pairs();
+    return scene;
 }
 
 int madeCount()

@@ -1,6 +1,7 @@
 #include "chartobject.h"
 
 #include "chartplot.h"
+#include "chartpng.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -32,6 +33,16 @@ const ChartScene& ChartObject::scene() const
 ChartScene::Axis* ChartObject::axis(int index)
 {
     return index == ChartHandle::XAxis ? &m_scene.xAxis : &m_scene.yAxis;
+}
+
+ChartLabels& ChartObject::labels(int axis)
+{
+    return m_labels[axis == ChartHandle::XAxis ? 0 : 1];
+}
+
+const ChartLabels& ChartObject::labels(int axis) const
+{
+    return m_labels[axis == ChartHandle::XAxis ? 0 : 1];
 }
 
 ChartHandle* ChartObject::handle(ChartHandle::Kind kind, int first, int second)
@@ -74,13 +85,17 @@ int ChartObject::pattern(int word) const
 
 bool ChartObject::make(int format)
 {
-    const QImage image = ChartPlot(m_scene).render();
+    const QImage image = ChartPlot(m_scene, labels(ChartHandle::XAxis), labels(ChartHandle::YAxis)).render();
     if (image.isNull())
         return false;
+    if (format != 4) {
+        m_image = ChartPng::encode(image);
+        return !m_image.isEmpty();
+    }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, format == 4 ? "BMP" : "PNG"))
+    if (!image.save(&buffer, "BMP"))
         return false;
     m_image = bytes;
     return true;

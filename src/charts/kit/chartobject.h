@@ -2,6 +2,7 @@
 #define CHARTOBJECT_H
 
 #include "charthandle.h"
+#include "chartlabels.h"
 #include "chartscene.h"
 
 #include <QByteArray>
@@ -12,7 +13,8 @@
 #include <tuple>
 
 // One chart: the scene it was asked to draw, the handles it handed out and
-// the image bytes it made, all freed with it.
+// the image bytes it made, all freed with it. The axes' labels are kept
+// apart from the scene, which holds none.
 class ChartObject {
 public:
     ChartObject(int width, int height, int background, int edge);
@@ -20,6 +22,8 @@ public:
     ChartScene& scene();
     const ChartScene& scene() const;
     ChartScene::Axis* axis(int index);
+    ChartLabels& labels(int axis);
+    const ChartLabels& labels(int axis) const;
 
     // The same handle for the same part every time.
     ChartHandle* handle(ChartHandle::Kind kind, int first = 0, int second = 0);
@@ -37,6 +41,7 @@ public:
 
 private:
     ChartScene m_scene;
+    ChartLabels m_labels[2]; // by ChartHandle::AxisIndex
     std::map<std::tuple<int, int, int>, std::unique_ptr<ChartHandle>> m_handles;
     QVector<QPair<int, int>> m_dashes;
     QByteArray m_image;

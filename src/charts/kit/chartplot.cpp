@@ -1,11 +1,13 @@
 #include "chartplot.h"
 
 #include "chartcolor.h"
+#include "chartcurve.h"
 #include "chartfont.h"
 #include "chartkit.h"
 #include "chartlayout.h"
 #include "chartlegend.h"
 #include "chartscaledraw.h"
+#include "chartseries.h"
 #include "interlinebands.h"
 
 #include <QApplication>
@@ -41,6 +43,12 @@ constexpr int MinTickSpacing = 4; // pixels
 constexpr double ZeroAffinity = 0.8;
 constexpr double EndRoom = 0.05; // of the data's span
 const QColor Black(0, 0, 0);
+// The image rendered last, which the next render of its size paints again
+// once nobody else holds it: fresh memory of some megabytes costs more than
+// the painting. Images are rendered in the application's thread only.
+QImage spareImage;
+constexpr qint64 MostSparePixels = 4096 * 4096;
+
 const QRgb DefaultFills[] = { 0xFF3333, 0x33FF33, 0x6666FF, 0xFFFF00, 0xFF66FF, 0x99FFFF };
 
 // Layers added first lie on top; marks and the legend above them all.
@@ -64,35 +72,35 @@ double drawn(double value)
     return ChartPlot::missing(value) ? NaN : std::clamp(value, -Largest, Largest);
 }
 
-// Runs of drawn points, split where a value is missing; at least one, so
-// that a data set without points is still listed in the legend.
-QVector<QVector<QPointF>> runs(const QVector<double>& values)
+// Runs of drawn points (first index, count), split where a value is
+// missing; at least one, so that a data set without points is still listed
+// in the legend.
+QVector<QPair<int, int>> runs(const QVector<double>& values)
 {
-    QVector<QVector<QPointF>> result;
-    bool open = false;
-    for (int i = 0; i < values.size(); ++i) {
+    QVector<QPair<int, int>> result;
+    for (int i = 0; i < values.size();) {
         if (std::isnan(values[i])) {
-            open = false;
+            ++i;
             continue;
         }
-        if (!open)
-            result.append(QVector<QPointF>());
-        open = true;
-        result.last().append(QPointF(i, values[i]));
+        const int first = i;
+        while (i < values.size() && !std::isnan(values[i]))
+            ++i;
+        result.append(qMakePair(first, i - first));
     }
     if (result.isEmpty())
-        result.append(QVector<QPointF>());
+        result.append(qMakePair(0, 0));
     return result;
 }
 
-QwtPlotCurve* curve(const QPen& pen, const QVector<QPointF>& points, QwtPlotCurve::LegendAttribute legend)
+QwtPlotCurve* curve(const QPen& pen, const QVector<double>& values, const QPair<int, int>& run,
+    QwtPlotCurve::LegendAttribute legend)
 {
-    auto* c = new QwtPlotCurve;
+    auto* c = new ChartCurve;
     c->setPen(pen);
-    c->setStyle(QwtPlotCurve::Lines);
     c->setRenderHint(QwtPlotItem::RenderAntialiased);
     c->setLegendAttribute(legend);
-    c->setSamples(points);
+    c->setData(new ChartSeries(values, run.first, run.second));
     return c;
 }
 
@@ -143,7 +151,14 @@ QwtColumnSymbol* barSymbol(const QColor& fill, const QColor& edge)
 } // namespace
 
 ChartPlot::ChartPlot(const ChartScene& scene)
+    : ChartPlot(scene, ChartLabels(scene.xAxis.labels), ChartLabels(scene.yAxis.labels))
+{
+}
+
+ChartPlot::ChartPlot(const ChartScene& scene, const ChartLabels& xLabels, const ChartLabels& yLabels)
     : m_scene(scene)
+    , m_xLabels(xLabels)
+    , m_yLabels(yLabels)
 {
 }
 
@@ -170,7 +185,11 @@ QImage ChartPlot::render()
         return QImage();
 
     build();
-    QImage image(size, QImage::Format_RGB32);
+    QImage image;
+    if (spareImage.size() == size && spareImage.isDetached())
+        image = std::move(spareImage);
+    else
+        image = QImage(size, QImage::Format_RGB32);
     if (image.isNull())
         return QImage();
     // Lay out at the plot's own resolution, so layout and image pixels agree.
@@ -201,6 +220,8 @@ QImage ChartPlot::render()
         painter.drawRect(image.rect().adjusted(0, 0, -1, -1));
     }
     painter.end();
+    if (qint64(size.width()) * size.height() <= MostSparePixels)
+        spareImage = image;
     return image;
 }
 
@@ -288,11 +309,24 @@ void ChartPlot::addTitles()
 
 void ChartPlot::computeLines()
 {
+    constexpr int MostSlots = MaxSide * 64;
     m_slots = 0;
-    for (const auto& label : m_scene.xAxis.labels) {
-        if (std::isfinite(label.first) && label.first >= 0 && label.first < MaxSide * 64)
-            m_slots = std::max(m_slots, int(std::round(label.first)) + 1);
+    if (m_xLabels.inOrder()) {
+        m_slots = std::min(m_xLabels.size(), MostSlots);
+    } else {
+        for (int i = 0; i < m_xLabels.size(); ++i) {
+            const double position = m_xLabels.position(i);
+            if (std::isfinite(position) && position >= 0 && position < MostSlots)
+                m_slots = std::max(m_slots, int(std::round(position)) + 1);
+        }
     }
+    m_lowest = std::numeric_limits<double>::infinity();
+    m_highest = -m_lowest;
+    // NaN passes through the range unseen.
+    const auto widen = [](double& lowest, double& highest, double v) {
+        lowest = std::min(lowest, v);
+        highest = std::max(highest, v);
+    };
     m_lines.clear();
     m_lines.resize(m_scene.layers.size());
     for (int l = 0; l < m_scene.layers.size(); ++l) {
@@ -303,6 +337,22 @@ void ChartPlot::computeLines()
         QVector<double> sum;
         for (const ChartScene::DataSet& dataSet : layer.dataSets) {
             m_slots = std::max(m_slots, dataSet.values.size());
+            // Values that are all drawn as they stand are shared, not copied.
+            bool asTheyStand = true;
+            double lowest = m_lowest;
+            double highest = m_highest;
+            for (double v : dataSet.values) {
+                asTheyStand = asTheyStand && std::fabs(v) <= Largest;
+                widen(lowest, highest, v);
+            }
+            if (asTheyStand && (!stacked || sum.isEmpty())) {
+                m_lowest = lowest;
+                m_highest = highest;
+                m_lines[l].append(dataSet.values);
+                if (stacked)
+                    sum = dataSet.values;
+                continue;
+            }
             QVector<double> values(dataSet.values.size());
             sum.resize(std::max(sum.size(), values.size()));
             for (int i = 0; i < values.size(); ++i) {
@@ -310,6 +360,7 @@ void ChartPlot::computeLines()
                 values[i] = stacked && !std::isnan(v) ? std::clamp(sum[i] + v, -Largest, Largest) : v;
                 if (stacked && !std::isnan(v))
                     sum[i] = values[i];
+                widen(m_lowest, m_highest, values[i]);
             }
             m_lines[l].append(values);
         }
@@ -328,16 +379,12 @@ void ChartPlot::setUpAxes()
     const struct {
         int id;
         const ChartScene::Axis& axis;
-    } axes[] = { { m_xAxis, m_scene.xAxis }, { m_yAxis, m_scene.yAxis } };
+        const ChartLabels& labels;
+    } axes[] = { { m_xAxis, m_scene.xAxis, m_xLabels }, { m_yAxis, m_scene.yAxis, m_yLabels } };
     for (const auto& a : axes) {
         QwtScaleDraw* draw = nullptr;
-        if (a.id == m_xAxis || !a.axis.labels.isEmpty()) {
-            QMap<int, QString> labels;
-            for (const auto& label : a.axis.labels) {
-                if (std::isfinite(label.first) && std::fabs(label.first) < 1e9)
-                    labels.insert(int(std::round(label.first)), label.second);
-            }
-            draw = new ChartScaleDraw(labels, a.axis.labelStep, a.axis.labelOffset);
+        if (a.id == m_xAxis || !a.labels.isEmpty()) {
+            draw = new ChartScaleDraw(a.labels, a.axis.labelStep, a.axis.labelOffset);
         } else {
             draw = new QwtScaleDraw;
         }
@@ -374,11 +421,22 @@ void ChartPlot::setUpXScale()
     const bool minorTicks = m_slots * MinTickSpacing <= std::max(m_scene.plotArea.width(), 0);
     QList<double> major;
     QList<double> minor;
-    for (int i = 0; i < m_slots; ++i) {
-        if (ChartScaleDraw::shown(i, m_scene.xAxis.labelStep, m_scene.xAxis.labelOffset))
+    const int step = m_scene.xAxis.labelStep;
+    if (step > 1 && !minorTicks) {
+        // Straight to the shown slots, which are few of many.
+        const int first = int(((m_scene.xAxis.labelOffset % step) + static_cast<long long>(step)) % step);
+        for (int i = first; i < m_slots; i += step) {
             major.append(i);
-        else if (minorTicks)
-            minor.append(i);
+            if (i > m_slots - step)
+                break;
+        }
+    } else {
+        for (int i = 0; i < m_slots; ++i) {
+            if (ChartScaleDraw::shown(i, step, m_scene.xAxis.labelOffset))
+                major.append(i);
+            else if (minorTicks)
+                minor.append(i);
+        }
     }
     QList<double> ticks[QwtScaleDiv::NTickTypes];
     ticks[QwtScaleDiv::MinorTick] = minor;
@@ -397,22 +455,12 @@ void ChartPlot::setUpYScale()
         upper = axis.upper;
         step = std::isfinite(axis.majorTick) && axis.majorTick > 0 ? axis.majorTick : 0;
     } else {
-        bool found = false;
         bool fromZero = false;
-        for (int l = 0; l < m_lines.size(); ++l) {
-            const ChartScene::Layer::Type type = m_scene.layers[l].type;
-            fromZero = fromZero || type == ChartScene::Layer::Bar || type == ChartScene::Layer::Area;
-            for (const QVector<double>& values : m_lines[l]) {
-                for (double v : values) {
-                    if (std::isnan(v))
-                        continue;
-                    lower = found ? std::min(lower, v) : v;
-                    upper = found ? std::max(upper, v) : v;
-                    found = true;
-                }
-            }
-        }
-        if (!found) {
+        for (const ChartScene::Layer& layer : m_scene.layers)
+            fromZero = fromZero || layer.type == ChartScene::Layer::Bar || layer.type == ChartScene::Layer::Area;
+        lower = m_lowest;
+        upper = m_highest;
+        if (!(lower <= upper)) {
             lower = 0;
             upper = 10;
         }
@@ -483,9 +531,9 @@ void ChartPlot::addLineLayer(int index)
     for (int d = 0; d < layer.dataSets.size(); ++d) {
         const ChartScene::DataSet& dataSet = layer.dataSets[d];
         const QPen pen = ChartColor::pen(dataSet.color, dataSet.pattern, lineWidth(layer), Black);
-        const QVector<QVector<QPointF>> pieces = runs(m_lines[index][d]);
+        const QVector<QPair<int, int>> pieces = runs(m_lines[index][d]);
         for (int p = 0; p < pieces.size(); ++p)
-            attach(curve(pen, pieces[p], QwtPlotCurve::LegendShowLine), layerZ(index, d),
+            attach(curve(pen, m_lines[index][d], pieces[p], QwtPlotCurve::LegendShowLine), layerZ(index, d),
                 p == 0 ? dataSet.name : QString());
     }
 }
@@ -499,18 +547,18 @@ void ChartPlot::addAreaLayer(int index)
         const QBrush fill = ChartColor::brush(dataSet.color, defaultFill(d));
         const QColor fillColor = ChartColor::color(dataSet.color, defaultFill(d));
         const QPen edge = ChartColor::pen(dataSet.edgeColor, 0, lineWidth(layer), fillColor);
-        const QVector<QVector<QPointF>> pieces = runs(lines[d]);
+        const QVector<QPair<int, int>> pieces = runs(lines[d]);
         for (int p = 0; p < pieces.size(); ++p) {
             // The first data set fills down to zero, the others down to the
             // sum below them.
-            QwtPlotCurve* top = curve(edge, pieces[p], QwtPlotCurve::LegendShowBrush);
+            QwtPlotCurve* top = curve(edge, lines[d], pieces[p], QwtPlotCurve::LegendShowBrush);
             if (d == 0) {
                 top->setBrush(fill);
                 top->setBaseline(0);
             } else {
                 QVector<QwtIntervalSample> band;
-                for (const QPointF& point : pieces[p]) {
-                    const int i = int(point.x());
+                for (int i = pieces[p].first; i < pieces[p].first + pieces[p].second; ++i) {
+                    const QPointF point(i, lines[d][i]);
                     double below = 0;
                     for (int under = d - 1; under >= 0; --under) {
                         if (i < lines[under].size() && !std::isnan(lines[under][i])) {
@@ -639,6 +687,8 @@ void ChartPlot::attach(QwtPlotItem* item, double z, const QString& legendName)
     item->setZ(z);
     item->setTitle(legendName);
     item->setItemAttribute(QwtPlotItem::Legend, !legendName.isEmpty());
+    // Every scale is set: no item needs its bounds found.
+    item->setItemAttribute(QwtPlotItem::AutoScale, false);
     item->attach(m_plot.get());
 }
 

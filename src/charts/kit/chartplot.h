@@ -1,6 +1,7 @@
 #ifndef CHARTPLOT_H
 #define CHARTPLOT_H
 
+#include "chartlabels.h"
 #include "chartscene.h"
 
 #include <QColor>
@@ -19,6 +20,9 @@ class QwtInterval;
 class ChartPlot {
 public:
     explicit ChartPlot(const ChartScene& scene);
+    // The same with the axes' labels given apart; those of the scene are
+    // not looked at.
+    ChartPlot(const ChartScene& scene, const ChartLabels& xLabels, const ChartLabels& yLabels);
     ~ChartPlot();
 
     // An opaque image of exactly the scene's size; null when none can be
@@ -52,11 +56,15 @@ private:
     double barValue(double value) const;
 
     const ChartScene m_scene;
+    const ChartLabels m_xLabels;
+    const ChartLabels m_yLabels;
     std::unique_ptr<QwtPlot> m_plot;
     ChartLegend* m_legend = nullptr; // owned by the plot
     int m_xAxis = 0;
     int m_yAxis = 0;
     int m_slots = 0;
+    double m_lowest = 0; // of the drawn values; above m_highest for none
+    double m_highest = 0;
     double m_yLower = 0;
     double m_yUpper = 1;
     // The drawn values of each layer's data sets: stacked sums added up,

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <qwt_text.h>
 
-ChartScaleDraw::ChartScaleDraw(const QMap<int, QString>& labels, int step, int offset)
+ChartScaleDraw::ChartScaleDraw(const ChartLabels& labels, int step, int offset)
     : m_labels(labels)
     , m_step(step)
     , m_offset(offset)
@@ -22,7 +22,8 @@ QwtText ChartScaleDraw::label(double value) const
         return QwtText();
     if (m_labels.isEmpty())
         return QwtText(QString::number(index));
-    return QwtText(m_labels.value(index));
+    const int label = m_labels.at(index);
+    return label >= 0 ? QwtText(m_labels.text(label)) : QwtText();
 }
 
 bool ChartScaleDraw::shown(int index, int step, int offset)
