@@ -1713,3 +1713,18 @@ bool DatabaseGateway::l4iFillDownloads(int market, const QDate& from, const QDat
     DatabaseUnlocker unlocker(&d->dbMutex);
     return l4i_read_downloads(d->db, dbLog, market, from, to, downloads);
 }
+
+bool DatabaseGateway::withJournalDetached(const std::function<bool()>& work)
+{
+    lockPolling();
+    DatabaseUnlocker unlocker(&d->dbMutex);
+    // With its last attachment gone the engine flushes and closes the file,
+    // and no background work of its own touches it until we attach again.
+    const bool attached = d->db.isValid() && d->db.isOpen();
+    if (attached)
+        d->db.close();
+    const bool done = work();
+    if (attached && !d->db.open())
+        LogStream(5, dbLog.categories()) << "Can't open database again:" << d->db.lastError().text();
+    return done;
+}

@@ -11,6 +11,8 @@
 #include <QTime>
 #include <QVector>
 
+#include <functional>
+
 #include "dealdata.h"
 #include "l4iwidget.h"
 #include "logger.h"
@@ -383,6 +385,10 @@ public:
     bool deleteDisabledDeals(const QVector<quint64>& ids);
     // Deletes the orders up to the moment.
     bool deleteOrders(const QDateTime& dateTime);
+    // Runs `work` with the database mutex held and the journal detached, so
+    // that its file holds the last committed state and nothing writes to it
+    // meanwhile; attaches again afterwards. Returns what `work` returns.
+    bool withJournalDetached(const std::function<bool()>& work);
     // One USD/RUB rate of a day, as the exchange gives it.
     struct UsdRate
     {

@@ -65,10 +65,15 @@ MainWindow::MainWindow(const MainWindowSettings& startSettings, Json::Value* vie
     statusBar()->setContextMenuPolicy(Qt::CustomContextMenu);
     setFocusPolicy(Qt::ClickFocus);
 
+    connect(toolBar, &ToolBarWidget::menuExportTable, this, &MainWindow::actExportData);
+    connect(toolBar, &ToolBarWidget::menuExportDatabase, this, &MainWindow::actExportDatabase);
+    connect(toolBar, &ToolBarWidget::menuDeleteCalculated, this, &MainWindow::actDeleteCalculations);
     connect(toolBar, &ToolBarWidget::menuUpdateFilters, this, &MainWindow::actUpdateFilters);
     connect(toolBar, &ToolBarWidget::menuAbout, this, &MainWindow::actAbout);
     connect(statusBar(), &QStatusBar::customContextMenuRequested, this, &MainWindow::statusClicked);
     ui->menuBar->hide();
+    connect(toolBar, &ToolBarWidget::menuChartGroupByTrades, this, &MainWindow::actChartGroupByTrades);
+    connect(toolBar, &ToolBarWidget::menuChartGroupByDate, this, &MainWindow::actChartGroupByDate);
 
     filterOwner = nullptr;
     filtersWidget = new FiltersWidget(config, this);

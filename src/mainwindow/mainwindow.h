@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "databasegateway.h"
+#include "dateintervalorders.h"
 #include "dealdata.h"
 #include "dealdrivedata.h"
 #include "filterswidget.h"
@@ -159,6 +160,31 @@ public slots:
     void updateDiaryComment(QDate date, QString comment);
     void deleteDeals(QVector<quint64> ids);
     void deleteDisabledDeals(QVector<quint64> ids);
+
+    // Maintenance: reference flags, old orders, calculations, the journal
+    // copy, the table export and the chart's grouping.
+    void updateAccountsState(qlonglong id, bool is_active);
+    void updateTradersState(qlonglong id, bool is_active);
+    void updateSymbolsState(qlonglong id, bool is_active);
+    void deleteOrdersFromDateInterval(DateIntervalOrders dateInterval);
+    // A new modeless order deletion dialog each time.
+    void actDeleteOrders();
+    // Clears every calculation; the worker builds them again.
+    void actDeleteCalculations();
+    // Copies the journal file to a chosen name, replacing it; a failure is
+    // shown.
+    void actExportDatabase();
+    void actExportData();
+    void actChartGroupByTrades();
+    void actChartGroupByDate();
+
+public:
+    // Asks for a file name to save to (parent, caption, proposed name,
+    // filter); an empty name is a cancel.
+    using SaveNameChooser = std::function<QString(QWidget*, const QString&, const QString&, const QString&)>;
+    // Replaces the save-file dialogs of the export actions; an empty
+    // chooser puts the dialogs back.
+    static void setSaveNameChooser(SaveNameChooser chooser);
 
 signals:
     void filtersUpdated(FiltersWidget::FilterData d);
