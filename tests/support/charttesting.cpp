@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "kit/chartkit.h"
+#include "nequitychart.h"
 
 namespace ChartTesting {
 
@@ -25,6 +26,21 @@ Painting paint(QWidget* widget, const QRect& part)
     if (result.charts > 0)
         result.scene = ChartKit::lastScene();
     return result;
+}
+
+QVector<QVector<double>> equitySeries(QWidget* widget)
+{
+    auto* chart = widget ? widget->findChild<NEquityChart*>() : nullptr;
+    if (!chart)
+        return {};
+    const Painting painted = paint(chart);
+    if (painted.charts != 1 || painted.scene.layers.size() != 2)
+        return {};
+    const ChartScene::Layer& lines = painted.scene.layers.at(0);
+    const ChartScene::Layer& area = painted.scene.layers.at(1);
+    if (lines.dataSets.size() != 2 || area.dataSets.size() != 1)
+        return {};
+    return { lines.dataSets.at(0).values, lines.dataSets.at(1).values, area.dataSets.at(0).values };
 }
 
 int pixelsNear(const QImage& image, const QRect& area, const QColor& color, int tolerance)

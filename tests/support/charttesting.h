@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRect>
 #include <QStringList>
+#include <QVector>
 
 #include "kit/chartscene.h"
 
@@ -24,6 +25,10 @@ struct Painting
 // Paints the whole widget once, as grab() does. With `part`, only that part
 // is asked for (a partial repaint), into an image of the widget's size.
 Painting paint(QWidget* widget, const QRect& part = QRect());
+
+// The series that one paint of the equity chart inside `widget` drew:
+// commission, gross, net; empty when it drew something else.
+QVector<QVector<double>> equitySeries(QWidget* widget);
 
 // Pixels of `area` whose channels are each within `tolerance` of `color`.
 int pixelsNear(const QImage& image, const QRect& area, const QColor& color, int tolerance);

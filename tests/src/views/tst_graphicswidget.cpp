@@ -15,22 +15,6 @@ namespace {
 
 const QDate day(2014, 3, 11);
 
-// The series that a paint of the page's chart drew: commission, gross, net.
-QVector<QVector<double>> drawn(GraphicsWidget& page)
-{
-    auto* chart = page.findChild<NEquityChart*>();
-    if (!chart)
-        return {};
-    const ChartTesting::Painting painted = ChartTesting::paint(chart);
-    if (painted.charts != 1 || painted.scene.layers.size() != 2)
-        return {};
-    const ChartScene::Layer& lines = painted.scene.layers.at(0);
-    const ChartScene::Layer& area = painted.scene.layers.at(1);
-    if (lines.dataSets.size() != 2 || area.dataSets.size() != 1)
-        return {};
-    return {lines.dataSets.at(0).values, lines.dataSets.at(1).values, area.dataSets.at(0).values};
-}
-
 FilterData requested(GraphicsWidget& page)
 {
     QSignalSpy sent(&page, &JournalPage::sendFiltersData);
@@ -109,7 +93,7 @@ void TestGraphicsWidget::runningSumsInEachMode()
     page.updateChart(nodes);
     if (byDate)
         page.groupByDate();
-    const QVector<QVector<double>> series = drawn(page);
+    const QVector<QVector<double>> series = ChartTesting::equitySeries(&page);
     QCOMPARE(series.size(), 3);
     QCOMPARE(series.at(0), commission);
     QCOMPARE(series.at(1), gross);
@@ -125,12 +109,12 @@ void TestGraphicsWidget::byDateStaysAcrossRefreshes()
     QCOMPARE(chart->mode(), 1);
     page.updateChart({{1, 0, day}, {2, 0, day}});
     page.groupByDate();
-    QCOMPARE(drawn(page).value(1), (QVector<double>{0, 3}));
+    QCOMPARE(ChartTesting::equitySeries(&page).value(1), (QVector<double>{0, 3}));
     page.updateChart({{1, 0, day}, {2, 0, day}, {4, 0, day.addDays(2)}});
     QCOMPARE(chart->mode(), 2);
-    QCOMPARE(drawn(page).value(1), (QVector<double>{0, 3, 7}));
+    QCOMPARE(ChartTesting::equitySeries(&page).value(1), (QVector<double>{0, 3, 7}));
     page.groupByTrades();
-    QCOMPARE(drawn(page).value(1), (QVector<double>{0, 1, 3, 7}));
+    QCOMPARE(ChartTesting::equitySeries(&page).value(1), (QVector<double>{0, 1, 3, 7}));
 }
 
 // A shown page repaints by date as soon as the mode is chosen.
