@@ -2,6 +2,72 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
+    <name>CommentDialog</name>
+    <message>
+        <source>Comment</source>
+        <translation>Комментарий</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>CommissionDialog</name>
+    <message>
+        <source>Commission</source>
+        <translation>Комиссия</translation>
+    </message>
+    <message>
+        <source>Ticker</source>
+        <translation>Тикер</translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation>%</translation>
+    </message>
+    <message>
+        <source>Exchange</source>
+        <translation>Биржа</translation>
+    </message>
+    <message>
+        <source>Broker</source>
+        <translation>Брокер</translation>
+    </message>
+    <message>
+        <source>Lot</source>
+        <translation>Лот</translation>
+    </message>
+    <message>
+        <source>Risk</source>
+        <translation>Риск</translation>
+    </message>
+    <message>
+        <source>USD</source>
+        <translation>USD</translation>
+    </message>
+    <message>
+        <source>Step</source>
+        <translation>Шаг</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>DatabaseGateway</name>
     <message>
         <source>Driver &quot;%1&quot; not available</source>
@@ -18,6 +84,237 @@
     <message>
         <source>Registration date</source>
         <translation>Дата регистрации</translation>
+    </message>
+</context>
+<context>
+    <name>DealEditDialog</name>
+    <message>
+        <source>Deal Edit</source>
+        <translation>Редактирование сделки</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Цена</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Количество</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>Направление</translation>
+    </message>
+    <message>
+        <source>Buy</source>
+        <translation>Покупка</translation>
+    </message>
+    <message>
+        <source>Sell</source>
+        <translation>Продажа</translation>
+    </message>
+    <message>
+        <source>Ticker</source>
+        <translation>Тикер</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>Счёт</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Дата</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Время</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>Комментарий</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Amount can&apos;t be equal to zero</source>
+        <translation>Количество не может быть равно нулю</translation>
+    </message>
+    <message>
+        <source>Amount can&apos;t be negative</source>
+        <translation>Количество не может быть отрицательным</translation>
+    </message>
+    <message>
+        <source>Price can&apos;t be equal to zero</source>
+        <translation>Цена не может быть равна нулю</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+</context>
+<context>
+    <name>DealsWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Форма</translation>
+    </message>
+    <message>
+        <source>Change strategy</source>
+        <translation>Сменить стратегию</translation>
+    </message>
+    <message>
+        <source>&lt;empty strategy&gt;</source>
+        <translation>&lt;пустая стратегия&gt;</translation>
+    </message>
+    <message>
+        <source>New strategy...</source>
+        <translation>Новая стратегия...</translation>
+    </message>
+    <message>
+        <source>Don&apos;t use</source>
+        <translation>Не учитывать</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Восстановить</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+</context>
+<context>
+    <name>DeleteCalculationsDlg</name>
+    <message>
+        <source>Accounts</source>
+        <translation>Счета</translation>
+    </message>
+    <message>
+        <source>Hidden</source>
+        <translation>Скрытые</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>Visibility</source>
+        <translation>Видимость</translation>
+    </message>
+    <message>
+        <source>Symbols</source>
+        <translation>Инструменты</translation>
+    </message>
+    <message>
+        <source>Traders</source>
+        <translation>Стратегии</translation>
+    </message>
+    <message>
+        <source>From:</source>
+        <translation>С:</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>Вкл</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Выкл</translation>
+    </message>
+</context>
+<context>
+    <name>DeleteOrdersDlg</name>
+    <message>
+        <source>Delete Orders Dialog</source>
+        <translation>Удаление заявок</translation>
+    </message>
+    <message>
+        <source>Select the last date until you want delete orders</source>
+        <translation>Выберите дату, до которой удалить заявки</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+</context>
+<context>
+    <name>DiaryWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Форма</translation>
+    </message>
+    <message>
+        <source>Mon</source>
+        <translation>Пн</translation>
+    </message>
+    <message>
+        <source>Tue</source>
+        <translation>Вт</translation>
+    </message>
+    <message>
+        <source>Wed</source>
+        <translation>Ср</translation>
+    </message>
+    <message>
+        <source>Thu</source>
+        <translation>Чт</translation>
+    </message>
+    <message>
+        <source>Fri</source>
+        <translation>Пт</translation>
+    </message>
+    <message>
+        <source>Sat</source>
+        <translation>Сб</translation>
+    </message>
+    <message>
+        <source>Sun</source>
+        <translation>Вс</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Дата</translation>
+    </message>
+    <message>
+        <source>Profit</source>
+        <translation>Прибыль</translation>
+    </message>
+    <message>
+        <source>Day of week</source>
+        <translation>День недели</translation>
+    </message>
+    <message>
+        <source>Average +/-</source>
+        <translation>Среднее +/-</translation>
+    </message>
+    <message>
+        <source>Percent +/-</source>
+        <translation>Процент +/-</translation>
+    </message>
+    <message>
+        <source>Daily Profit</source>
+        <translation>Прибыль по дням</translation>
+    </message>
+    <message>
+        <source>Efficiency</source>
+        <translation>Эффективность</translation>
     </message>
 </context>
 <context>
@@ -152,6 +449,13 @@
     </message>
 </context>
 <context>
+    <name>GraphicsWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Форма</translation>
+    </message>
+</context>
+<context>
     <name>InfoDialog</name>
     <message>
         <source>About</source>
@@ -259,6 +563,198 @@
     <message>
         <source>Calculating data...</source>
         <translation>Расчёт данных...</translation>
+    </message>
+    <message>
+        <source>this is the journal itself</source>
+        <translation>это сам журнал</translation>
+    </message>
+    <message>
+        <source>Export database name</source>
+        <translation>Имя копии базы</translation>
+    </message>
+    <message>
+        <source>no journal is open</source>
+        <translation>журнал не открыт</translation>
+    </message>
+    <message>
+        <source>Export database</source>
+        <translation>Экспорт базы</translation>
+    </message>
+    <message>
+        <source>The journal was not copied to &quot;%1&quot;: %2.</source>
+        <translation>Журнал не скопирован в «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Export file name</source>
+        <translation>Имя файла экспорта</translation>
+    </message>
+    <message>
+        <source>Loading deals... Please wait...</source>
+        <translation>Загрузка сделок... Подождите...</translation>
+    </message>
+</context>
+<context>
+    <name>NEquityChart</name>
+    <message>
+        <source>Chart of profit grouped by trades</source>
+        <translation>График прибыли по сделкам</translation>
+    </message>
+    <message>
+        <source>Chart of profit grouped by date</source>
+        <translation>График прибыли по датам</translation>
+    </message>
+    <message>
+        <source>Comission</source>
+        <translation>Комиссия</translation>
+    </message>
+    <message>
+        <source>Gross</source>
+        <translation>Валовая</translation>
+    </message>
+    <message>
+        <source>Net</source>
+        <translation>Чистая</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsDialog</name>
+    <message>
+        <source>Settings</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>Tickers</source>
+        <translation>Инструменты</translation>
+    </message>
+    <message>
+        <source>Show disabled</source>
+        <translation>Показать отключённые</translation>
+    </message>
+    <message>
+        <source>Accounts</source>
+        <translation>Счета</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Включено</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>Strategies</source>
+        <translation>Стратегии</translation>
+    </message>
+    <message>
+        <source>Terminal</source>
+        <translation>Терминал</translation>
+    </message>
+    <message>
+        <source>Precision:</source>
+        <translation>Точность:</translation>
+    </message>
+    <message>
+        <source>Quik API</source>
+        <translation>Quik API</translation>
+    </message>
+    <message>
+        <source>Path:</source>
+        <translation>Путь:</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>Обзор</translation>
+    </message>
+    <message>
+        <source>Transaq Connector</source>
+        <translation>Transaq Connector</translation>
+    </message>
+    <message>
+        <source>Login:</source>
+        <translation>Логин:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Пароль:</translation>
+    </message>
+    <message>
+        <source>Ip:</source>
+        <translation>IP:</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>Порт:</translation>
+    </message>
+    <message>
+        <source>Drive</source>
+        <translation>Журнал терминала</translation>
+    </message>
+    <message>
+        <source>Template: </source>
+        <translation>Шаблон: </translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>Rub</source>
+        <translation>Руб</translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation>%</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <source>Quik Directory</source>
+        <translation>Папка Quik</translation>
+    </message>
+    <message>
+        <source>Drive Directory</source>
+        <translation>Папка журнала терминала</translation>
+    </message>
+</context>
+<context>
+    <name>OrdersWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Форма</translation>
+    </message>
+    <message>
+        <source>Deals</source>
+        <translation>Сделки</translation>
+    </message>
+</context>
+<context>
+    <name>PositionsWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Форма</translation>
+    </message>
+    <message>
+        <source>Change strategy</source>
+        <translation>Сменить стратегию</translation>
+    </message>
+    <message>
+        <source>&lt;empty strategy&gt;</source>
+        <translation>&lt;пустая стратегия&gt;</translation>
+    </message>
+    <message>
+        <source>New strategy...</source>
+        <translation>Новая стратегия...</translation>
     </message>
 </context>
 <context>
@@ -710,6 +1206,123 @@
     </message>
 </context>
 <context>
+    <name>ReferencesWidget</name>
+    <message>
+        <source>References</source>
+        <translation>Справочники</translation>
+    </message>
+    <message>
+        <source>Accounts</source>
+        <translation>Счета</translation>
+    </message>
+    <message>
+        <source>Traders</source>
+        <translation>Стратегии</translation>
+    </message>
+    <message>
+        <source>Tickers</source>
+        <translation>Инструменты</translation>
+    </message>
+    <message>
+        <source>USD</source>
+        <translation>USD</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Загрузить</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Отключить</translation>
+    </message>
+    <message>
+        <source>Activate</source>
+        <translation>Включить</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Обновить</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Диалог</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Общие</translation>
+    </message>
+    <message>
+        <source>Start calculation of trades</source>
+        <translation>Запускать расчёт сделок</translation>
+    </message>
+    <message>
+        <source>Precision:</source>
+        <translation>Точность:</translation>
+    </message>
+    <message>
+        <source>Quik API</source>
+        <translation>Quik API</translation>
+    </message>
+    <message>
+        <source>Path:</source>
+        <translation>Путь:</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>Обзор</translation>
+    </message>
+    <message>
+        <source>Start import deals from Quik</source>
+        <translation>Запускать импорт сделок из Quik</translation>
+    </message>
+    <message>
+        <source>Transaq Connector</source>
+        <translation>Transaq Connector</translation>
+    </message>
+    <message>
+        <source>Login:</source>
+        <translation>Логин:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Пароль:</translation>
+    </message>
+    <message>
+        <source>Ip:</source>
+        <translation>IP:</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>Порт:</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Quik Directory</source>
+        <translation>Папка Quik</translation>
+    </message>
+</context>
+<context>
+    <name>SummaryWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Форма</translation>
+    </message>
+</context>
+<context>
     <name>TickersModel</name>
     <message>
         <source>Enable</source>
@@ -861,6 +1474,191 @@
     <message>
         <source>Group by date</source>
         <translation>По датам</translation>
+    </message>
+</context>
+<context>
+    <name>TotalWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Форма</translation>
+    </message>
+    <message>
+        <source>All Trades</source>
+        <translation>Все сделки</translation>
+    </message>
+    <message>
+        <source>Longs</source>
+        <translation>Длинные</translation>
+    </message>
+    <message>
+        <source>Shorts</source>
+        <translation>Короткие</translation>
+    </message>
+    <message>
+        <source>Profit</source>
+        <translation>Прибыль</translation>
+    </message>
+    <message>
+        <source>Commission</source>
+        <translation>Комиссия</translation>
+    </message>
+    <message>
+        <source>Trades</source>
+        <translation>Сделки</translation>
+    </message>
+    <message>
+        <source>Avg Profit</source>
+        <translation>Средняя прибыль</translation>
+    </message>
+    <message>
+        <source>Profit %</source>
+        <translation>Прибыль %</translation>
+    </message>
+    <message>
+        <source>Lot Profit</source>
+        <translation>Прибыль на лот</translation>
+    </message>
+    <message>
+        <source>Lot Profit PP</source>
+        <translation>Прибыль на лот, п.</translation>
+    </message>
+    <message>
+        <source>Avg Time</source>
+        <translation>Среднее время</translation>
+    </message>
+    <message>
+        <source>Plus Trades</source>
+        <translation>Прибыльные</translation>
+    </message>
+    <message>
+        <source>Plus Trades %</source>
+        <translation>Прибыльные %</translation>
+    </message>
+    <message>
+        <source>Income</source>
+        <translation>Доход</translation>
+    </message>
+    <message>
+        <source>Avg Income</source>
+        <translation>Средний доход</translation>
+    </message>
+    <message>
+        <source>Lot Income</source>
+        <translation>Доход на лот</translation>
+    </message>
+    <message>
+        <source>Lot Income PP</source>
+        <translation>Доход на лот, п.</translation>
+    </message>
+    <message>
+        <source>Lot Income %</source>
+        <translation>Доход на лот %</translation>
+    </message>
+    <message>
+        <source>Avg Lot Time</source>
+        <translation>Среднее время лота</translation>
+    </message>
+    <message>
+        <source>Max Series</source>
+        <translation>Макс. серия</translation>
+    </message>
+    <message>
+        <source>Minus Trades</source>
+        <translation>Убыточные</translation>
+    </message>
+    <message>
+        <source>Minus Trades %</source>
+        <translation>Убыточные %</translation>
+    </message>
+    <message>
+        <source>Loss</source>
+        <translation>Убыток</translation>
+    </message>
+    <message>
+        <source>Avg Loss</source>
+        <translation>Средний убыток</translation>
+    </message>
+    <message>
+        <source>Lot Loss</source>
+        <translation>Убыток на лот</translation>
+    </message>
+    <message>
+        <source>Lot Loss PP</source>
+        <translation>Убыток на лот, п.</translation>
+    </message>
+    <message>
+        <source>Lot Loss %</source>
+        <translation>Убыток на лот %</translation>
+    </message>
+    <message>
+        <source>Max Down</source>
+        <translation>Макс. просадка</translation>
+    </message>
+    <message>
+        <source>Down Date</source>
+        <translation>Дата просадки</translation>
+    </message>
+    <message>
+        <source>Max Day Down</source>
+        <translation>Макс. дневная просадка</translation>
+    </message>
+    <message>
+        <source>Day Down Date</source>
+        <translation>Дата дневной просадки</translation>
+    </message>
+</context>
+<context>
+    <name>TraderDialog</name>
+    <message>
+        <source>Strategy</source>
+        <translation>Стратегия</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>TradesWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Форма</translation>
+    </message>
+    <message>
+        <source>Deals</source>
+        <translation>Сделки</translation>
+    </message>
+    <message>
+        <source>Pips</source>
+        <translation>Пункты</translation>
+    </message>
+    <message>
+        <source>Trades</source>
+        <translation>Сделок</translation>
+    </message>
+    <message>
+        <source>Hour</source>
+        <translation>Час</translation>
+    </message>
+    <message>
+        <source>Profit</source>
+        <translation>Прибыль</translation>
+    </message>
+    <message>
+        <source>Change strategy</source>
+        <translation>Сменить стратегию</translation>
+    </message>
+    <message>
+        <source>&lt;empty strategy&gt;</source>
+        <translation>&lt;пустая стратегия&gt;</translation>
+    </message>
+    <message>
+        <source>New strategy...</source>
+        <translation>Новая стратегия...</translation>
     </message>
 </context>
 </TS>

@@ -168,7 +168,7 @@ private slots:
         QTRY_COMPARE(accounts->item(1, 0)->checkState(), Qt::Unchecked);
         QVERIFY(click(centreOf(widgetNamed(&dialog, QStringLiteral("chkAccountsHidden")))));
         QTRY_COMPARE(accounts->rowCount(), 3);
-        QCOMPARE(accounts->item(2, 1)->text(), QStringLiteral("Off"));
+        QCOMPARE(accounts->item(2, 1)->text(), QCoreApplication::translate("DeleteCalculationsDlg", "Off"));
         QTest::qWait(200);
         const QStringList cut = cutTexts(&dialog);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
