@@ -35,7 +35,7 @@ const FixtureDeal kDeals[] = {
     { "A2", "Beta", "RIM6", 3, 10, 6, -1, 1, 99950, 508 },
 };
 
-QVector<PageJournal::Deal> standardDeals()
+QVector<PageJournal::Deal> fixtureDeals()
 {
     QVector<PageJournal::Deal> deals;
     for (const FixtureDeal& d : kDeals)
@@ -50,7 +50,12 @@ QVector<PageJournal::Deal> standardDeals()
 PageJournal::PageJournal()
     : m_journal(new JournalFixture)
 {
-    build(standardDeals());
+    build(fixtureDeals());
+}
+
+QVector<PageJournal::Deal> PageJournal::standardDeals()
+{
+    return fixtureDeals();
 }
 
 PageJournal::PageJournal(const QVector<Deal>& deals)

@@ -48,6 +48,8 @@ public:
 
     // The journal above.
     PageJournal();
+    // Its deals, in the order above.
+    static QVector<Deal> standardDeals();
     // A journal of `deals` instead, numbered 1000 + # as above.
     explicit PageJournal(const QVector<Deal>& deals);
     ~PageJournal();

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class QProcess;
 class QWidget;
 
 // Helpers of the tests that run real windows under their own X server.
@@ -21,6 +22,11 @@ bool xdotool(const QStringList& arguments);
 bool click(const QPoint& global, int button = 1);
 // The centre of a widget in screen coordinates.
 QPoint centreOf(const QWidget* widget);
+
+// Starts the real program with its settings and data under `home`
+// ("config" and "share"), working in `work`, its standard output dropped;
+// false when it does not start.
+bool startProgram(QProcess& program, const QString& home, const QString& work);
 
 } // namespace WindowTesting
 

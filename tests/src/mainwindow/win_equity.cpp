@@ -93,15 +93,7 @@ private slots:
         }
 
         QProcess equity;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/share"));
-        equity.setProcessEnvironment(env);
-        equity.setWorkingDirectory(work);
-        equity.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        equity.setStandardOutputFile(QProcess::nullDevice());
-        equity.start(QStringLiteral(EQUITY_BINARY), QStringList());
-        QVERIFY(equity.waitForStarted(10000));
+        QVERIFY(startProgram(equity, home.path(), work));
         QVERIFY2(waitUntil([&] { return readAll(data + QStringLiteral("/log.txt")).contains("MainWindow was showed."); }),
                  "the window did not come up");
         QTest::qWait(1500);
