@@ -319,12 +319,13 @@ private slots:
 
         QSignalSpy refreshed(&window(), &MainWindow::refreshed);
         const int target = jump == DiaryToSummary ? 2 : 3;
+        // As the pages ask for it (the Diary page never asks for its summary).
         if (jump == SummaryToTrades)
-            window().tradesFromSummary(account, trader, symbol);
+            emit static_cast<SummaryWidget*>(run->page(2))->needTrades(account, trader, symbol);
         else if (jump == DiaryToTrades)
-            window().tradesFromDiary(PageJournal::day(day));
+            emit static_cast<DiaryWidget*>(run->page(4))->needTrades(PageJournal::day(day));
         else
-            window().summaryFromDiary(PageJournal::day(day));
+            emit static_cast<DiaryWidget*>(run->page(4))->needSummary(PageJournal::day(day));
 
         QCOMPARE(window().pageStack()->currentWidget(), run->page(target));
         QCOMPARE(run->toolBar()->isLocked(), lockedAfter);

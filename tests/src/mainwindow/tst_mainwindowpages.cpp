@@ -517,10 +517,11 @@ private slots:
         QVERIFY(DatabaseGatewayTest::setConnectionOpen(gateway(), connected));
         const QMap<QWidget*, MainWindow::LastRequest> lastBefore = window().lastRequests();
         const int from = mark();
+        // As the pages ask on a double click.
         if (ofOrder)
-            window().dealsByOrder(orders, number, nullptr);
+            emit orders->needDeals(orders, number, nullptr);
         else
-            window().dealsByTrade(trades, number, nullptr);
+            emit trades->needDeals(trades, number, nullptr);
         QCOMPARE(fills(from), deals > 0 ? QStringList { QStringLiteral("GET DEALS 2") } : QStringList());
         QCOMPARE(writer->contains(QStringLiteral("Bad database connection"), QStringLiteral("db"), 5, from),
                  !connected);
@@ -535,9 +536,9 @@ private slots:
         QVERIFY(held);
         const int again = mark();
         if (ofOrder)
-            window().dealsByOrder(orders, number, held);
+            emit orders->needDeals(orders, number, held);
         else
-            window().dealsByTrade(trades, number, held);
+            emit trades->needDeals(trades, number, held);
         QCOMPARE(fills(again), QStringList { QStringLiteral("GET DEALS 2") });
         QCOMPARE(PageWindow::shownModel(target, QStringLiteral("tblDeals")), shown);
         QCOMPARE(shown->rowCount(), deals);
