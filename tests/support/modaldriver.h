@@ -3,6 +3,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QMetaObject>
+#include <QString>
 #include <QTimer>
 #include <QWidget>
 
@@ -37,6 +40,22 @@ void whenShown(std::function<void(T*)> action, int timeoutMs = 10000)
         }
     });
     timer->start();
+}
+
+// Answers the next folder dialog as a user: chooses `folder`, or cancels
+// when it is empty; the dialog's caption goes to `caption`.
+inline void answerFolderDialog(const QString& folder, QString* caption)
+{
+    whenShown<QFileDialog>([folder, caption](QFileDialog* dialog) {
+        *caption = dialog->windowTitle();
+        if (folder.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->setDirectory(folder);
+        dialog->selectFile(folder);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
 }
 
 } // namespace ModalDriver
