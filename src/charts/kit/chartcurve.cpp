@@ -29,6 +29,42 @@ double centreOffset(const QPen& pen)
     return std::max(1, qRound(pen.widthF())) % 2 ? 0.5 : 0;
 }
 
+// The points without those that lie on the straight way on from the point
+// before them to the next.
+QPolygonF straightened(const QPolygonF& points)
+{
+    QPolygonF result;
+    result.reserve(points.size());
+    for (const QPointF& point : points) {
+        while (result.size() >= 2) {
+            const QPointF before = result.last() - result[result.size() - 2];
+            const QPointF after = point - result.last();
+            const bool straightOn
+                = before.x() * after.y() == before.y() * after.x() && QPointF::dotProduct(before, after) > 0;
+            if (!straightOn)
+                break;
+            result.removeLast();
+        }
+        result.append(point);
+    }
+    return result;
+}
+
+// Of each run of points with the same x the first and the last: the way
+// up and down between them encloses nothing.
+QPolygonF columnEnds(const QPolygonF& points)
+{
+    QPolygonF result;
+    result.reserve(points.size());
+    for (int i = 0; i < points.size(); ++i) {
+        const bool inside = i > 0 && i + 1 < points.size() && points[i - 1].x() == points[i].x()
+            && points[i + 1].x() == points[i].x();
+        if (!inside)
+            result.append(points[i]);
+    }
+    return result;
+}
+
 // Appends points to a polygon, keeping of each run of points with the same
 // x the first, the lowest, the highest and the last, in their order; with
 // `reduce` off every point. A point equal to the one before is dropped.
@@ -132,8 +168,8 @@ QwtGraphic ChartCurve::legendIcon(int index, const QSizeF& size) const
     return graphic;
 }
 
-QPolygonF ChartCurve::pixels(const QwtScaleMap& xMap, const QwtScaleMap& yMap, double dx, double dy, int from,
-    int to) const
+QPolygonF ChartCurve::pixels(
+    const QwtScaleMap& xMap, const QwtScaleMap& yMap, double dx, double dy, int from, int to) const
 {
     const auto column = [&](double x) { return wholePixel(xMap.transform(x) + dx); };
     const auto row = [&](double y) { return wholePixel(yMap.transform(y) + dy); };
@@ -201,22 +237,21 @@ void ChartCurve::drawLines(QPainter* painter, const QwtScaleMap& xMap, const Qwt
     const double dx = transform.dx();
     const double dy = transform.dy();
 
-    QPolygonF points = pixels(xMap, yMap, dx, dy, from, to);
+    const QPolygonF points = pixels(xMap, yMap, dx, dy, from, to);
     // The fill follows the line.
     const QPen pen = painter->pen();
-    const double centre = centreOffset(pen);
-    for (QPointF& point : points)
-        point = QPointF(point.x() + centre - dx, point.y() + centre - dy);
+    const QPointF shift(centreOffset(pen) - dx, centreOffset(pen) - dy);
 
     const bool filled = brush().style() != Qt::NoBrush && brush().color().alpha() > 0;
     if (filled) {
-        QPolygonF area = points;
+        QPolygonF area = straightened(columnEnds(points)).translated(shift);
         QwtPlotCurve::fillCurve(painter, xMap, yMap, canvasRect, area);
     }
     if (pen.style() == Qt::NoPen)
         return;
+    // Where two thin smooth lines meet, each blends half of the pixel: a
+    // line that runs straight on is drawn in one piece.
     const double margin = std::max(1.0, pen.widthF());
-    const QPolygonF line
-        = QwtClipper::clipPolygonF(canvasRect.adjusted(-margin, -margin, margin, margin), points, false);
-    painter->drawPolyline(line);
+    painter->drawPolyline(QwtClipper::clipPolygonF(
+        canvasRect.adjusted(-margin, -margin, margin, margin), straightened(points).translated(shift), false));
 }

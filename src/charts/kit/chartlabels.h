@@ -33,7 +33,7 @@ public:
 private:
     struct Labels {
         std::vector<double> positions; // empty while label i stands at i
-        std::vector<int> ends;         // of each text in `texts`
+        std::vector<int> ends; // of each text in `texts`
         std::vector<char> texts;
     };
 

@@ -93,8 +93,8 @@ QVector<QPair<int, int>> runs(const QVector<double>& values)
     return result;
 }
 
-QwtPlotCurve* curve(const QPen& pen, const QVector<double>& values, const QPair<int, int>& run,
-    QwtPlotCurve::LegendAttribute legend)
+QwtPlotCurve* curve(
+    const QPen& pen, const QVector<double>& values, const QPair<int, int>& run, QwtPlotCurve::LegendAttribute legend)
 {
     auto* c = new ChartCurve;
     c->setPen(pen);

@@ -28,8 +28,8 @@ public:
     {
         quint32 c = 0xFFFFFFFFu;
         for (; length >= 8; data += 8, length -= 8) {
-            const quint32 low = c ^ (quint32(data[0]) | quint32(data[1]) << 8 | quint32(data[2]) << 16
-                                        | quint32(data[3]) << 24);
+            const quint32 low
+                = c ^ (quint32(data[0]) | quint32(data[1]) << 8 | quint32(data[2]) << 16 | quint32(data[3]) << 24);
             const quint32 high
                 = quint32(data[4]) | quint32(data[5]) << 8 | quint32(data[6]) << 16 | quint32(data[7]) << 24;
             c = m_table[7][low & 0xFF] ^ m_table[6][(low >> 8) & 0xFF] ^ m_table[5][(low >> 16) & 0xFF]
@@ -86,10 +86,7 @@ private:
 // Writes a zlib stream of stored deflate blocks into memory sized for it.
 class StoredStream {
 public:
-    static qsizetype size(qsizetype bytes)
-    {
-        return 2 + blocks(bytes) * 5 + bytes + 4;
-    }
+    static qsizetype size(qsizetype bytes) { return 2 + blocks(bytes) * 5 + bytes + 4; }
 
     StoredStream(uchar* out, qsizetype bytes)
         : m_out(out)
@@ -145,7 +142,7 @@ private:
     }
 
     uchar* m_out;
-    qsizetype m_left;        // bytes not yet in a block
+    qsizetype m_left; // bytes not yet in a block
     qsizetype m_inBlock = 0; // room left in the open block
     Adler32 m_adler;
 };

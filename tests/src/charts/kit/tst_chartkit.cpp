@@ -7,9 +7,12 @@
 #include <cmath>
 #include <limits>
 #include <qwt_plot.h>
+#include <qwt_plot_curve.h>
 #include <qwt_plot_item.h>
+#include <qwt_plot_renderer.h>
 #include <qwt_scale_div.h>
 #include <qwt_scale_draw.h>
+#include <random>
 
 #include "chartcolor.h"
 #include "chartfont.h"
@@ -128,6 +131,50 @@ QVector<int> rowsOf(const QImage& image, int x, const QColor& color, int toleran
     return rows;
 }
 
+// Per column of `area`, the first and the last row of pixels that are not
+// white; (-1, -1) for a white column.
+QVector<QPair<int, int>> inkedRows(const QImage& image, const QRect& area)
+{
+    QVector<QPair<int, int>> columns;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        QPair<int, int> rows(-1, -1);
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            if (qGray(image.pixel(x, y)) < 250) {
+                rows.first = rows.first < 0 ? y : rows.first;
+                rows.second = y;
+            }
+        }
+        columns.append(rows);
+    }
+    return columns;
+}
+
+// The plot as the renderer draws it over white, at the plot's resolution.
+QImage renderedPlot(QwtPlot* plot, const QSize& size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    const int dotsPerMeter = qRound(plot->logicalDpiX() / 0.0254);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QwtPlotRenderer().render(plot, &painter, QRectF(image.rect()));
+    return image;
+}
+
+// `count` values: "zigzag" up and down from one to the next, "walk" a
+// random walk.
+QVector<double> manyValues(const QString& kind, int count)
+{
+    QVector<double> values;
+    std::mt19937 random(11);
+    std::normal_distribution<double> step(0, 2);
+    double walk = 0;
+    for (int i = 0; i < count; ++i)
+        values.append(kind == "zigzag" ? (i % 2 ? 20 + i % 13 : 80 - i % 11) : walk += step(random));
+    return values;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(QVector<double>)
@@ -155,6 +202,11 @@ private slots:
     void autoScaleLeavesRoom_data();
     void autoScaleLeavesRoom();
     void markLiesAtItsValue();
+    void reducedCurvesShowTheSameColumns_data();
+    void reducedCurvesShowTheSameColumns();
+    void levelLinesFillWholePixelRows_data();
+    void levelLinesFillWholePixelRows();
+    void legendLinesFillOnePixelRow();
     void interLineFillChangesColourAtCrossing();
     void interLineBands_data();
     void interLineBands();
@@ -503,6 +555,171 @@ void TestChartKit::markLiesAtItsValue()
     const QVector<int> rows = rowsOf(image.copy(area), area.width() / 2, Black, 40);
     QCOMPARE(rows.size(), 1);
     QVERIFY2(std::abs(rows[0] - area.height() / 2) <= 2, QByteArray::number(rows[0]));
+}
+
+void TestChartKit::reducedCurvesShowTheSameColumns_data()
+{
+    QTest::addColumn<QString>("values");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("filled");
+    // Drawn with every point, a zigzag of many more takes long.
+    QTest::addRow("a zigzag line of 5,000 points") << "zigzag" << 5000 << false;
+    QTest::addRow("a random walk of 100,000 points") << "walk" << 100000 << false;
+    QTest::addRow("a filled zigzag of 5,000 points") << "zigzag" << 5000 << true;
+    QTest::addRow("a filled random walk of 100,000 points") << "walk" << 100000 << true;
+}
+
+void TestChartKit::reducedCurvesShowTheSameColumns()
+{
+    QFETCH(QString, values);
+    QFETCH(int, count);
+    QFETCH(bool, filled);
+
+    const QRect area(20, 20, 560, 300);
+    Chart chart(640, 360);
+    chart.plotArea(area);
+    LayerInternal* layer
+        = filled ? AreaLayer2Layer(CXYChart_addAreaLayer2(chart.xy(), ChartKit::Stack, 0)) : chart.lines();
+    DataSetInternal* dataSet = Chart::add(layer, manyValues(values, count), filled ? int(0x9988DD88) : 0x000088);
+    if (filled)
+        CDataSet_setDataColor(dataSet, int(0x9988DD88), 0x50A350, -1, -1);
+    CAxis_setLabelStep(chart.x(), count / 5, 0, 0, 0);
+    QVERIFY(!chart.image().isNull());
+    const ChartScene scene = ChartKit::lastScene();
+    // The scene keeps every point.
+    QCOMPARE(scene.layers.value(0).dataSets.value(0).values, manyValues(values, count));
+
+    // The same plot drawn with its curves cut to the pixel columns, then
+    // with every point.
+    ChartPlot plot(scene);
+    QVERIFY(!plot.render().isNull());
+    const QList<QwtPlotItem*> curves = plot.plot()->itemList(QwtPlotItem::Rtti_PlotCurve);
+    QCOMPARE(curves.size(), 1);
+    auto* curve = static_cast<QwtPlotCurve*>(curves.first());
+    QVERIFY(curve->testPaintAttribute(QwtPlotCurve::FilterPoints));
+    const QImage reduced = renderedPlot(plot.plot(), scene.size);
+    curve->setPaintAttribute(QwtPlotCurve::FilterPoints, false);
+    const QImage full = renderedPlot(plot.plot(), scene.size);
+
+    const QRect inside = area.adjusted(1, 1, -1, -1);
+    const QVector<QPair<int, int>> reducedRows = inkedRows(reduced, inside);
+    const QVector<QPair<int, int>> fullRows = inkedRows(full, inside);
+    QCOMPARE(reducedRows.count(qMakePair(-1, -1)), 0);
+    for (int c = 0; c < fullRows.size(); ++c) {
+        QVERIFY2(reducedRows[c] == fullRows[c],
+            qPrintable(QStringLiteral("column %1: rows %2..%3 cut, %4..%5 in full")
+                           .arg(inside.left() + c)
+                           .arg(reducedRows[c].first)
+                           .arg(reducedRows[c].second)
+                           .arg(fullRows[c].first)
+                           .arg(fullRows[c].second)));
+    }
+    // And alike to the eye: where a line turns back, the two blend its
+    // pixels a little differently; the fill below is the same.
+    const QColor fill(207, 241, 207); // the net's green over white
+    int filledColumns = 0;
+    for (int x = inside.left(); x <= inside.right(); ++x) {
+        int lineDiffers = 0;
+        int reducedFill = 0;
+        int fullFill = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            lineDiffers += !near(reduced.pixelColor(x, y), full.pixelColor(x, y), 64);
+            reducedFill += near(reduced.pixelColor(x, y), fill, 6);
+            fullFill += near(full.pixelColor(x, y), fill, 6);
+        }
+        const QByteArray where = "column " + QByteArray::number(x);
+        QVERIFY2(lineDiffers == 0, where.constData());
+        QVERIFY2(std::abs(reducedFill - fullFill) <= 1,
+            where + ": " + QByteArray::number(reducedFill) + " filled, " + QByteArray::number(fullFill) + " in full");
+        filledColumns += reducedFill > 0;
+    }
+    QCOMPARE(filledColumns > inside.width() / 2, filled);
+}
+
+void TestChartKit::levelLinesFillWholePixelRows_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("dotted");
+    for (double value : { 50.0, 33.3, 12.5, 71.7 }) {
+        QTest::addRow("width 1 at %g", value) << value << 1 << false;
+        QTest::addRow("dotted at %g", value) << value << 1 << true;
+    }
+    QTest::addRow("width 2") << 50.0 << 2 << false;
+    QTest::addRow("width 3") << 33.3 << 3 << false;
+}
+
+void TestChartKit::levelLinesFillWholePixelRows()
+{
+    QFETCH(double, value);
+    QFETCH(int, width);
+    QFETCH(bool, dotted);
+
+    const QRect area(20, 10, 200, 161);
+    Chart chart(300, 220);
+    chart.plotArea(area);
+    CXYChart_setYAxisOnRight(chart.xy(), true);
+    LayerInternal* layer = chart.lines();
+    const int red = 0xEE0000;
+    Chart::add(layer, { value, value, value, value },
+        dotted ? CBaseChart_dashLineColor(chart.base(), red, ChartKit::DotLine) : red);
+    CLayer_setLineWidth(layer, width);
+    CAxis_setDateScale(chart.y(), 0, 100, 0, 0);
+    const QImage image = chart.image();
+
+    // Each column the line crosses has `width` rows of its very colour.
+    const QRect inside = area.adjusted(5, 1, -5, -1);
+    int inked = 0;
+    for (int x = inside.left(); x <= inside.right(); ++x) {
+        QVector<int> rows;
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            if (qGray(image.pixel(x, y)) < 250) {
+                rows.append(y);
+                QVERIFY2(near(image.pixelColor(x, y), QColor(0xEE, 0, 0), 3),
+                    qPrintable(QStringLiteral("(%1, %2): ").arg(x).arg(y) + describe(image.pixelColor(x, y))));
+            }
+        }
+        if (rows.isEmpty())
+            continue;
+        ++inked;
+        QCOMPARE(rows.size(), width);
+        QCOMPARE(rows.last() - rows.first(), width - 1);
+    }
+    if (dotted)
+        QVERIFY2(inked > inside.width() / 3 && inked < inside.width() * 2 / 3, QByteArray::number(inked));
+    else
+        QCOMPARE(inked, inside.width());
+}
+
+void TestChartKit::legendLinesFillOnePixelRow()
+{
+    const QPoint pos(30, 20);
+    Chart chart(300, 200);
+    chart.plotArea(QRect(10, 10, 220, 150));
+    CBaseChart_addLegend(chart.base(), pos.x(), pos.y(), false, "arialbd.ttf", 9);
+    LayerInternal* lines = chart.lines();
+    // Level lines in the middle, below the legend.
+    Chart::add(lines, { 1, 1 }, CBaseChart_dashLineColor(chart.base(), 0xEE0000, ChartKit::DotLine), "Comission");
+    Chart::add(lines, { 1, 1 }, 0x000088, "Gross");
+    CLayer_setLineWidth(lines, 1);
+    const QImage image = chart.image();
+
+    // The entries' lines, in their very colours, on one row each.
+    const QRect legend(pos, QSize(200, 25));
+    for (const QColor& color : { QColor(0xEE, 0, 0), QColor(0, 0, 0x88) }) {
+        QSet<int> rows;
+        int pixels = 0;
+        for (int y = legend.top(); y <= legend.bottom(); ++y) {
+            for (int x = legend.left(); x <= legend.right(); ++x) {
+                if (near(image.pixelColor(x, y), color, 8)) {
+                    rows.insert(y);
+                    ++pixels;
+                }
+            }
+        }
+        QVERIFY2(pixels >= 3, describe(color) + " " + QByteArray::number(pixels));
+        QCOMPARE(rows.size(), 1);
+    }
 }
 
 void TestChartKit::interLineFillChangesColourAtCrossing()
