@@ -592,6 +592,14 @@
         <source>Loading deals... Please wait...</source>
         <translation>Загрузка сделок... Подождите...</translation>
     </message>
+    <message>
+        <source>QScalp trade log</source>
+        <translation>Журнал сделок QScalp</translation>
+    </message>
+    <message>
+        <source>Alfa-Direct local database</source>
+        <translation>Локальная база Альфа-Директ</translation>
+    </message>
 </context>
 <context>
     <name>NEquityChart</name>
