@@ -65,11 +65,16 @@ MainWindow::MainWindow(const MainWindowSettings& startSettings, Json::Value* vie
     statusBar()->setContextMenuPolicy(Qt::CustomContextMenu);
     setFocusPolicy(Qt::ClickFocus);
 
+    connect(toolBar, &ToolBarWidget::menuAddDeal, this, &MainWindow::actAddDeal);
     connect(toolBar, &ToolBarWidget::menuExportTable, this, &MainWindow::actExportData);
     connect(toolBar, &ToolBarWidget::menuExportDatabase, this, &MainWindow::actExportDatabase);
     connect(toolBar, &ToolBarWidget::menuDeleteCalculated, this, &MainWindow::actDeleteCalculations);
     connect(toolBar, &ToolBarWidget::menuUpdateFilters, this, &MainWindow::actUpdateFilters);
+    connect(toolBar, &ToolBarWidget::menuTickers, this, &MainWindow::actCommission);
+    connect(toolBar, &ToolBarWidget::menuReferences, this, &MainWindow::actRefs);
+    connect(toolBar, &ToolBarWidget::menuOptions, this, &MainWindow::actPreferences);
     connect(toolBar, &ToolBarWidget::menuAbout, this, &MainWindow::actAbout);
+    connect(toolBar, &ToolBarWidget::menuInstruction, this, &MainWindow::actManual);
     connect(statusBar(), &QStatusBar::customContextMenuRequested, this, &MainWindow::statusClicked);
     ui->menuBar->hide();
     connect(toolBar, &ToolBarWidget::menuChartGroupByTrades, this, &MainWindow::actChartGroupByTrades);

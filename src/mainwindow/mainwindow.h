@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "commissionentry.h"
 #include "databasegateway.h"
 #include "dateintervalorders.h"
 #include "dealdata.h"
@@ -39,6 +40,7 @@ class OrdersWidget;
 class PositionsWidget;
 class QAbstractTableModel;
 class QStackedWidget;
+class ReferencesWidget;
 class SummaryWidget;
 class TotalWidget;
 class TradesWidget;
@@ -177,6 +179,44 @@ public slots:
     void actExportData();
     void actChartGroupByTrades();
     void actChartGroupByDate();
+
+    // Preferences and reference dialogs, each modal while its slot runs.
+    void actPreferences();
+    void actRefs();
+    void actCommission();
+    void actTickers();
+    void actManual();
+    void actDiscuss();
+    void actAddDeal();
+    void actEditDeal(DealData deal, qulonglong deal_id);
+    // The references editor's pages, filled into the model the page holds
+    // (made here when null).
+    void refreshAccountsWdt(ReferencesWidget* wdt, QAbstractTableModel* model);
+    void refreshTradersWdt(ReferencesWidget* wdt, QAbstractTableModel* model);
+    void refreshSymbolsWdt(ReferencesWidget* wdt, QAbstractTableModel* model);
+    void refreshUSDWdt(ReferencesWidget* wdt, QAbstractTableModel* model);
+    // Exchange data asked for by the dialogs.
+    void updateUSD(QDate from, QDate to);
+    void updateSymbol(QString ticker);
+    void updateSymbol(int market_platform, QString ticker);
+    void requestMarketInstruments(int market_platform);
+
+signals:
+    void sendUpdatedSymbol(DatabaseGateway::SymbolInfo si);
+
+public:
+    // A commission table row of a stored symbol, and what of an edited row
+    // goes back into the journal (the rest unknown, so kept).
+    static CommissionEntry commissionEntry(const DatabaseGateway::SymbolInfo& symbol);
+    static DatabaseGateway::SymbolInfo commissionSymbol(const CommissionEntry& entry);
+
+private:
+    // Fills `model` (made here when null) from the reference table `tableId`
+    // and hands it to `update`; a model made here is released on failure.
+    void fillReference(int tableId, QAbstractTableModel* model,
+                       const std::function<void(QAbstractTableModel*)>& update);
+    // Opens the web address stored under `key`; none stored: a log line.
+    void openSettingsUrl(const QString& key);
 
 public:
     // Asks for a file name to save to (parent, caption, proposed name,

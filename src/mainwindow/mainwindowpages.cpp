@@ -141,6 +141,7 @@ void MainWindow::actNewDeals()
     connect(page, &DealsWidget::setDealComment, this, &MainWindow::updateDealComment);
     connect(page, qOverload<qlonglong, DealData>(&DealsWidget::updateDealData), this, &MainWindow::updateDealData);
     connectFilterRoute(page, true);
+    connect(page, &DealsWidget::editDeal, this, &MainWindow::actEditDeal);
     connect(this, &MainWindow::needExport, page, &DealsWidget::exportData);
     connect(page, &DealsWidget::deleteDeals, this, &MainWindow::deleteDeals);
     connect(page, &DealsWidget::deleteDisabledDeals, this, &MainWindow::deleteDisabledDeals);
