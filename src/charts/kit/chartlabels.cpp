@@ -28,7 +28,9 @@ ChartLabels::ChartLabels(const QVector<QPair<double, QString>>& labels)
 
 void ChartLabels::add(double position, const char* utf8)
 {
-    Labels& labels = startLabel(position);
+    Labels& labels = own();
+    if (!labels.positions.empty() || position != double(labels.ends.size()))
+        placeApart(position);
     // Byte by byte: labels are short, and often written just before.
     for (const char* c = utf8; c && *c; ++c)
         labels.texts.push_back(*c);
@@ -37,27 +39,31 @@ void ChartLabels::add(double position, const char* utf8)
 
 void ChartLabels::add(double position, const char* utf8, size_t length)
 {
-    Labels& labels = startLabel(position);
+    Labels& labels = own();
+    if (!labels.positions.empty() || position != double(labels.ends.size()))
+        placeApart(position);
     labels.texts.insert(labels.texts.end(), utf8, utf8 + length);
     labels.ends.push_back(int(labels.texts.size()));
 }
 
-ChartLabels::Labels& ChartLabels::startLabel(double position)
+ChartLabels::Labels& ChartLabels::own()
 {
     if (m_labels.use_count() > 1)
         m_labels = std::make_shared<Labels>(*m_labels);
     m_indexed = false;
-    Labels& labels = *m_labels;
-    const int count = int(labels.ends.size());
-    if (!labels.positions.empty() || position != count) {
-        if (labels.positions.empty()) {
-            labels.positions.resize(size_t(count));
-            for (int i = 0; i < count; ++i)
-                labels.positions[size_t(i)] = i;
-        }
-        labels.positions.push_back(position);
+    return *m_labels;
+}
+
+void ChartLabels::placeApart(double position)
+{
+    std::vector<double>& positions = m_labels->positions;
+    if (positions.empty()) {
+        const int count = size();
+        positions.resize(size_t(count));
+        for (int i = 0; i < count; ++i)
+            positions[size_t(i)] = i;
     }
-    return labels;
+    positions.push_back(position);
 }
 
 int ChartLabels::size() const

@@ -38,8 +38,10 @@ private:
     };
 
     void add(double position, const char* utf8, size_t length);
-    // The labels, of this object alone, with the position of one more.
-    Labels& startLabel(double position);
+    // The labels, of this object alone.
+    Labels& own();
+    // Records the position of the label about to be added.
+    void placeApart(double position);
     void buildIndex() const;
 
     std::shared_ptr<Labels> m_labels;

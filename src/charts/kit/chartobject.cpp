@@ -11,6 +11,12 @@ namespace {
 // itself: 0xFFFE0000 plus the dash's index in its chart.
 constexpr quint32 DashBase = 0xFFFE0000u;
 constexpr int MaxDashes = 0x10000;
+
+// The image bytes made last, whose memory the next chart writes again once
+// their chart has let them go: fresh memory of some megabytes costs more
+// than the writing. Charts are made in the application's thread only.
+QByteArray spareBytes;
+constexpr int MostSpareBytes = 64 << 20;
 } // namespace
 
 ChartObject::ChartObject(int width, int height, int background, int edge)
@@ -89,7 +95,8 @@ bool ChartObject::make(int format)
     if (image.isNull())
         return false;
     if (format != 4) {
-        m_image = ChartPng::encode(image);
+        m_image = ChartPng::encode(image, spareBytes.isDetached() ? std::move(spareBytes) : QByteArray());
+        spareBytes = m_image.size() <= MostSpareBytes ? m_image : QByteArray();
         return !m_image.isEmpty();
     }
     QByteArray bytes;

@@ -7,7 +7,7 @@
 #include <cstring>
 
 namespace {
-// CRC-32 as PNG takes it, eight bytes a step.
+// CRC-32 as PNG takes it, sixteen bytes a step.
 class Crc32 {
 public:
     Crc32()
@@ -18,7 +18,7 @@ public:
                 c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
             m_table[0][i] = c;
         }
-        for (int t = 1; t < 8; ++t) {
+        for (int t = 1; t < Step; ++t) {
             for (int i = 0; i < 256; ++i)
                 m_table[t][i] = (m_table[t - 1][i] >> 8) ^ m_table[0][m_table[t - 1][i] & 0xFF];
         }
@@ -27,14 +27,13 @@ public:
     quint32 of(const uchar* data, qsizetype length) const
     {
         quint32 c = 0xFFFFFFFFu;
-        for (; length >= 8; data += 8, length -= 8) {
-            const quint32 low
+        for (; length >= Step; data += Step, length -= Step) {
+            const quint32 first
                 = c ^ (quint32(data[0]) | quint32(data[1]) << 8 | quint32(data[2]) << 16 | quint32(data[3]) << 24);
-            const quint32 high
-                = quint32(data[4]) | quint32(data[5]) << 8 | quint32(data[6]) << 16 | quint32(data[7]) << 24;
-            c = m_table[7][low & 0xFF] ^ m_table[6][(low >> 8) & 0xFF] ^ m_table[5][(low >> 16) & 0xFF]
-                ^ m_table[4][low >> 24] ^ m_table[3][high & 0xFF] ^ m_table[2][(high >> 8) & 0xFF]
-                ^ m_table[1][(high >> 16) & 0xFF] ^ m_table[0][high >> 24];
+            c = m_table[Step - 1][first & 0xFF] ^ m_table[Step - 2][(first >> 8) & 0xFF]
+                ^ m_table[Step - 3][(first >> 16) & 0xFF] ^ m_table[Step - 4][first >> 24];
+            for (int k = 4; k < Step; ++k)
+                c ^= m_table[Step - 1 - k][data[k]];
         }
         for (; length > 0; ++data, --length)
             c = m_table[0][(c ^ *data) & 0xFF] ^ (c >> 8);
@@ -42,7 +41,8 @@ public:
     }
 
 private:
-    std::array<std::array<quint32, 256>, 8> m_table;
+    static constexpr int Step = 16;
+    std::array<std::array<quint32, 256>, Step> m_table;
 };
 
 // Adler-32 as zlib ends its streams with, taken up piece by piece.
@@ -51,27 +51,33 @@ public:
     void add(const uchar* data, qsizetype length)
     {
         while (length > 0) {
-            // Sums of at most this many bytes cannot overflow before the modulo.
-            const qsizetype n = std::min<qsizetype>(length, 5552);
-            qsizetype i = 0;
-            for (; i + 16 <= n; i += 16) {
-                quint32 sum = 0;
-                quint32 weighted = 0;
-                for (int k = 0; k < 16; ++k) {
-                    sum += data[i + k];
-                    weighted += quint32(16 - k) * data[i + k];
+            const qsizetype n = std::min<qsizetype>(length, MostBeforeModulo);
+            const qsizetype blocks = n / Lanes;
+            // Per lane the bytes, and the bytes of the blocks before each
+            // block: the sums of b without one step per byte.
+            quint32 bytes[Lanes] = {};
+            quint32 before[Lanes] = {};
+            for (qsizetype block = 0; block < blocks; ++block) {
+                const uchar* at = data + block * Lanes;
+                for (int k = 0; k < Lanes; ++k) {
+                    before[k] += bytes[k];
+                    bytes[k] += at[k];
                 }
-                m_b += 16 * m_a + weighted;
-                m_a += sum;
             }
-            for (; i < n; ++i) {
-                m_a += data[i];
-                m_b += m_a;
+            quint64 a = m_a;
+            quint64 b = m_b + quint64(blocks * Lanes) * m_a;
+            for (int k = 0; k < Lanes; ++k) {
+                a += bytes[k];
+                b += quint64(Lanes) * before[k] + quint64(Lanes - k) * bytes[k];
             }
+            for (qsizetype i = blocks * Lanes; i < n; ++i) {
+                a += data[i];
+                b += a;
+            }
+            m_a = quint32(a % Base);
+            m_b = quint32(b % Base);
             data += n;
             length -= n;
-            m_a %= Base;
-            m_b %= Base;
         }
     }
 
@@ -79,6 +85,9 @@ public:
 
 private:
     static constexpr quint32 Base = 65521;
+    static constexpr int Lanes = 16;
+    // Keeps the per-lane sums within 32 bits.
+    static constexpr qsizetype MostBeforeModulo = 347 * Lanes;
     quint32 m_a = 1;
     quint32 m_b = 0;
 };
@@ -200,11 +209,10 @@ Q_NEVER_INLINE void write(const QImage& image, uchar* out)
         for (int y = 0; y < height; ++y) {
             const auto* pixel = reinterpret_cast<const QRgb*>(image.constScanLine(y));
             uchar* rgb = row.data() + 1;
-            for (int x = 0; x < width; ++x) {
+            for (int x = 0; x < width; ++x, rgb += 3) {
                 rgb[0] = uchar(qRed(pixel[x]));
                 rgb[1] = uchar(qGreen(pixel[x]));
                 rgb[2] = uchar(qBlue(pixel[x]));
-                rgb += 3;
             }
             stream.add(row.constData(), rowBytes);
         }
@@ -214,13 +222,13 @@ Q_NEVER_INLINE void write(const QImage& image, uchar* out)
 }
 } // namespace
 
-QByteArray ChartPng::encode(const QImage& source)
+QByteArray ChartPng::encode(const QImage& source, QByteArray into)
 {
     if (source.isNull())
         return QByteArray();
     const QImage image
         = source.format() == QImage::Format_RGB32 ? source : source.convertToFormat(QImage::Format_RGB32);
-    QByteArray file(int(fileBytes(image)), Qt::Uninitialized);
-    write(image, reinterpret_cast<uchar*>(file.data()));
-    return file;
+    into.resize(int(fileBytes(image)));
+    write(image, reinterpret_cast<uchar*>(into.data()));
+    return into;
 }

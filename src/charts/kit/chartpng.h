@@ -10,8 +10,9 @@ class QImage;
 // does not matter.
 class ChartPng {
 public:
-    // The file's bytes; empty for a null image.
-    static QByteArray encode(const QImage& image);
+    // The file's bytes, in the memory of `into` where it has room and
+    // nobody else holds it; empty for a null image.
+    static QByteArray encode(const QImage& image, QByteArray into = QByteArray());
 };
 
 #endif // CHARTPNG_H

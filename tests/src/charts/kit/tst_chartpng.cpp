@@ -43,6 +43,7 @@ private slots:
     void readsBackAsTheImage_data();
     void readsBackAsTheImage();
     void nothingForANullImage();
+    void writesIntoMemoryNobodyElseHolds();
 };
 
 void TestChartPng::readsBackAsTheImage_data()
@@ -89,6 +90,23 @@ void TestChartPng::readsBackAsTheImage()
 void TestChartPng::nothingForANullImage()
 {
     QVERIFY(ChartPng::encode(QImage()).isEmpty());
+}
+
+void TestChartPng::writesIntoMemoryNobodyElseHolds()
+{
+    const QImage image = randomImage(QSize(50, 40), QImage::Format_RGB32);
+    const QByteArray expected = ChartPng::encode(image);
+
+    QByteArray roomy(expected.size() * 2, 'x');
+    const char* memory = roomy.constData();
+    const QByteArray written = ChartPng::encode(image, std::move(roomy));
+    QCOMPARE(written, expected);
+    QCOMPARE(written.constData(), memory);
+
+    // Bytes someone else holds stay as they are.
+    const QByteArray held(expected.size(), 'y');
+    QCOMPARE(ChartPng::encode(image, held), expected);
+    QCOMPARE(held, QByteArray(expected.size(), 'y'));
 }
 
 QTEST_MAIN(TestChartPng)
