@@ -242,16 +242,27 @@ void ChartCurve::drawLines(QPainter* painter, const QwtScaleMap& xMap, const Qwt
     const QPen pen = painter->pen();
     const QPointF shift(centreOffset(pen) - dx, centreOffset(pen) - dy);
 
-    const bool filled = brush().style() != Qt::NoBrush && brush().color().alpha() > 0;
-    if (filled) {
+    // Cut to the canvas where the points go beyond, far away ones above all.
+    const double margin = std::max(1.0, pen.widthF());
+    const QRectF clip = canvasRect.adjusted(-margin, -margin, margin, margin);
+    const auto clipped = [&clip](const QPolygonF& polygon, bool closed) {
+        return clip.contains(polygon.boundingRect()) ? polygon : QwtClipper::clipPolygonF(clip, polygon, closed);
+    };
+
+    if (brush().style() != Qt::NoBrush && brush().color().alpha() > 0) {
         QPolygonF area = straightened(columnEnds(points)).translated(shift);
-        QwtPlotCurve::fillCurve(painter, xMap, yMap, canvasRect, area);
+        closePolyline(painter, xMap, yMap, area);
+        if (area.size() > 2) {
+            painter->save();
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(brush());
+            painter->drawPolygon(clipped(area, true));
+            painter->restore();
+        }
     }
     if (pen.style() == Qt::NoPen)
         return;
     // Where two thin smooth lines meet, each blends half of the pixel: a
     // line that runs straight on is drawn in one piece.
-    const double margin = std::max(1.0, pen.widthF());
-    painter->drawPolyline(QwtClipper::clipPolygonF(
-        canvasRect.adjusted(-margin, -margin, margin, margin), straightened(points).translated(shift), false));
+    painter->drawPolyline(clipped(straightened(points).translated(shift), false));
 }

@@ -12,8 +12,15 @@ ChartLayout::ChartLayout(const QRectF& canvas)
     setSpacing(0);
 }
 
+void ChartLayout::hold(bool held)
+{
+    m_held = held;
+}
+
 void ChartLayout::activate(const QwtPlot* plot, const QRectF& plotRect, Options options)
 {
+    if (m_held)
+        return;
     if (m_canvas.isEmpty()) {
         QwtPlotLayout::activate(plot, plotRect, options);
         return;

@@ -11,10 +11,15 @@ class ChartLayout : public QwtPlotLayout {
 public:
     explicit ChartLayout(const QRectF& canvas);
 
+    // While held, it lays out nothing: a plot lays itself out again on
+    // every change while it is being built.
+    void hold(bool held);
+
     void activate(const QwtPlot* plot, const QRectF& plotRect, Options options = Options()) override;
 
 private:
     QRectF m_canvas;
+    bool m_held = false;
 };
 
 #endif // CHARTLAYOUT_H

@@ -232,7 +232,9 @@ void ChartPlot::build()
     m_plot->setAutoReplot(false);
     m_plot->setContentsMargins(0, 0, 0, 0);
     m_plot->resize(m_scene.size);
-    m_plot->setPlotLayout(new ChartLayout(QRectF(m_scene.plotArea)));
+    m_layout = new ChartLayout(QRectF(m_scene.plotArea));
+    m_layout->hold(true);
+    m_plot->setPlotLayout(m_layout);
 
     auto* canvas = qobject_cast<QwtPlotCanvas*>(m_plot->canvas());
     if (canvas) {
@@ -273,6 +275,9 @@ void ChartPlot::build()
         addLayer(i);
     addMarks();
 
+    // Laid out once built; the scales take their lengths from it.
+    m_layout->hold(false);
+    m_plot->updateLayout();
     m_plot->updateAxes();
     for (int axis = 0; axis < QwtPlot::axisCnt; ++axis) {
         // The renderer draws scales with their border hints and maps the

@@ -9,6 +9,7 @@
 #include <QVector>
 #include <memory>
 
+class ChartLayout;
 class ChartLegend;
 class QwtPlot;
 class QwtPlotItem;
@@ -60,6 +61,7 @@ private:
     const ChartLabels m_yLabels;
     std::unique_ptr<QwtPlot> m_plot;
     ChartLegend* m_legend = nullptr; // owned by the plot
+    ChartLayout* m_layout = nullptr; // owned by the plot
     int m_xAxis = 0;
     int m_yAxis = 0;
     int m_slots = 0;
