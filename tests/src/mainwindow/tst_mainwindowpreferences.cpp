@@ -21,7 +21,6 @@
 #include <QTest>
 #include <QTextCodec>
 #include <QTimeEdit>
-#include <QTimer>
 #include <QUrl>
 
 #include <ctime>
@@ -40,6 +39,7 @@
 #include "leakrerun.h"
 #include "mainwindow.h"
 #include "mainwindowsettings.h"
+#include "modalanswer.h"
 #include "optionsdialog.h"
 #include "pagejournal.h"
 #include "pagewindow.h"
@@ -66,36 +66,14 @@ public:
 };
 
 using namespace JournalTesting;
+using ModalAnswer::answered;
 
 namespace {
 
 const char* const kLeakRun = "EQUITY_PREFERENCES_LEAK_RUN";
 
-// Runs `open` (which shows a modal window of type T) and answers the window
-// with `answer` from inside its loop; false when no such window showed. The
-// watch ends with the call, so it never answers a later window.
-template <typename T> bool answered(const std::function<void()>& open, const std::function<void(T*)>& answer)
-{
-    bool shown = false;
-    QTimer watch;
-    watch.setInterval(10);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            T* target = qobject_cast<T*>(w);
-            if (target && target->isVisible() && !shown) {
-                shown = true;
-                watch.stop();
-                answer(target);
-                return;
-            }
-        }
-    });
-    watch.start();
-    open();
-    return shown;
-}
-
-template <typename T> T* child(QWidget* parent, const char* name)
+template <typename T>
+T* child(QWidget* parent, const char* name)
 {
     return qobject_cast<T*>(WindowTesting::widgetNamed(parent, QLatin1String(name)));
 }

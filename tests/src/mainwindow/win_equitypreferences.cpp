@@ -1,0 +1,310 @@
+// The preferences as a user reaches them under the test's own X server: the
+// real program's Tools -> "Options" edited and saved with real clicks and
+// keys, and the references editor, the commission table and the settings
+// dialog opened from the main window and shown.
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTranslator>
+
+#include <csignal>
+#include <memory>
+
+#include "appfonts.h"
+#include "commissiondialog.h"
+#include "journalfixture.h"
+#include "journaltesting.h"
+#include "mainwindowrun.h"
+#include "modalanswer.h"
+#include "optionsdialog.h"
+#include "optionsfixture.h"
+#include "programhome.h"
+#include "referenceswidget.h"
+#include "settingsdialog.h"
+#include "toolbarwidget.h"
+#include "windowtesting.h"
+
+using namespace JournalTesting;
+using namespace WindowTesting;
+using ModalAnswer::answered;
+using namespace ProgramHome;
+
+namespace {
+
+// Symbols X and Y; the deal on X is of strategy "S1".
+const QStringList kSeed {
+    "execute procedure insert_deal (1001, 501, 'ACC1', 'S1', 'X', 121, '2013-03-04 10:00:00', -1, 100, 1, 'm1', null)",
+    "execute procedure insert_deal (1002, 502, 'ACC1', 'S2', 'Y', 121, '2013-03-04 11:00:00', 1, 50, 2, 'm2', null)",
+};
+
+// Where the top-level window of that title and size lies on the screen.
+bool windowOrigin(const QString& title, const QSize& size, QPoint* origin)
+{
+    const QString tree = runTool(QStringLiteral("xwininfo"), { QStringLiteral("-root"), QStringLiteral("-tree") });
+    const QRegularExpression window(QStringLiteral("\"%1\".*\\s%2x%3\\+-?\\d+\\+-?\\d+\\s+\\+(-?\\d+)\\+(-?\\d+)")
+                                        .arg(QRegularExpression::escape(title))
+                                        .arg(size.width())
+                                        .arg(size.height()));
+    const QRegularExpressionMatch m = window.match(tree);
+    if (!m.hasMatch()) {
+        qWarning().noquote() << "no window" << title << "in" << tree;
+        return false;
+    }
+    *origin = QPoint(m.captured(1).toInt(), m.captured(2).toInt());
+    return true;
+}
+
+bool keys(const QStringList& names)
+{
+    return xdotool(QStringList { QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80") } + names);
+}
+
+bool type(const QString& text)
+{
+    return xdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text });
+}
+
+bool seed(QSqlDatabase& db)
+{
+    for (const QString& statement : kSeed) {
+        if (!run(db, statement))
+            return false;
+    }
+    return true;
+}
+
+// Points of the program's windows that the user clicks, relative to their
+// window, found in windows of the same make shown here first.
+struct Layout {
+    QPoint tools;
+    QPoint xEnabled;
+    QPoint terminalTab;
+    QPoint precision;
+    QPoint password;
+    QPoint save;
+    QString optionsTitle;
+};
+
+QPoint inWindow(QWidget* w)
+{
+    return w->mapTo(w->window(), w->rect().center());
+}
+
+bool measure(Layout* layout)
+{
+    QTemporaryDir noJournal;
+    auto run = MainWindowRun::start(noJournal.path() + QLatin1Char('/'));
+    run->window->resize(952, 641);
+    run->window->show();
+    if (!QTest::qWaitForWindowExposed(run->window.get()))
+        return false;
+    QWidget* tools = widgetNamed(run->window.get(), QStringLiteral("btnMenu"));
+    if (!tools)
+        return false;
+    layout->tools = inWindow(tools);
+    MainWindowRun::stop(run);
+
+    // The program's lists: X and Y by name, one account, two strategies.
+    const QVector<DatabaseGateway::SymbolInfo> symbols { OptionsFixture::symbol(1, QStringLiteral("X")),
+        OptionsFixture::symbol(2, QStringLiteral("Y")) };
+    DatabaseGateway::AccountInfo account { 1, QStringLiteral("ACC1"), true };
+    QVector<OptionsDialog::TraderEntry> traders { { 1, QStringLiteral("S1"), true },
+        { 2, QStringLiteral("S2"), true } };
+    OptionsDialog::Settings settings;
+    settings.driveTemplate = 1;
+    settings.driveTemplates[1] = QCoreApplication::translate("MainWindow", "QScalp trade log");
+    settings.driveTemplates[2] = QCoreApplication::translate("MainWindow", "Alfa-Direct local database");
+    OptionsDialog dialog(symbols, { account }, traders, settings);
+    dialog.show();
+    if (!QTest::qWaitForWindowExposed(&dialog) || dialog.size() != QSize(661, 380))
+        return false;
+    layout->optionsTitle = dialog.windowTitle();
+    QTest::qWait(200);
+    auto* table = qobject_cast<QTableView*>(widgetNamed(&dialog, QStringLiteral("tblTickers")));
+    auto* tabs = qobject_cast<QTabWidget*>(widgetNamed(&dialog, QStringLiteral("tabWidget")));
+    if (!table || !tabs)
+        return false;
+    int row = -1;
+    for (int r = 0; r < table->model()->rowCount(); ++r) {
+        if (table->model()->index(r, 1).data().toString() == QLatin1String("X"))
+            row = r;
+    }
+    if (row < 0)
+        return false;
+    layout->xEnabled = table->viewport()->mapTo(&dialog, table->visualRect(table->model()->index(row, 0)).center());
+    layout->terminalTab = tabs->tabBar()->mapTo(&dialog, tabs->tabBar()->tabRect(3).center());
+    tabs->setCurrentIndex(3);
+    QTest::qWait(200);
+    QWidget* precision = widgetNamed(&dialog, QStringLiteral("spinProgrammPrecision"));
+    QWidget* password = widgetNamed(&dialog, QStringLiteral("txtTerminalTransaqPassword"));
+    QWidget* save = widgetNamed(&dialog, QStringLiteral("btnSave"));
+    if (!precision || !password || !save)
+        return false;
+    // Left of the spin box's arrows.
+    layout->precision = precision->mapTo(&dialog, QPoint(precision->width() / 4, precision->height() / 2));
+    layout->password = inWindow(password);
+    layout->save = inWindow(save);
+    dialog.reject();
+    return true;
+}
+
+} // namespace
+
+class EquityPreferencesWindowTest : public QObject {
+    Q_OBJECT
+
+    Layout layout;
+    // The program shows its Russian texts; so do the windows made here.
+    QTranslator russian;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(JournalFixture::driverAvailable(), "the QIBASE driver is missing");
+        AppFonts::install();
+        QVERIFY(russian.load(QStringLiteral("ru"), qEnvironmentVariable("EQUITY_BIN_DIR")));
+        QCoreApplication::installTranslator(&russian);
+        const QString sheet = styleSheet();
+        QVERIFY(!sheet.isEmpty());
+        qApp->setStyleSheet(sheet);
+        QVERIFY(measure(&layout));
+        qApp->setStyleSheet(QString());
+        // The title of "Settings".
+        QCOMPARE(layout.optionsTitle, QCoreApplication::translate("OptionsDialog", "Settings"));
+    }
+
+    void cleanupTestCase() { QCoreApplication::removeTranslator(&russian); }
+
+    // Tools -> "Options": precision 3, a TRANSAQ password, X unticked, Save.
+    void theOptionsOfTheRealProgram()
+    {
+        QTemporaryDir home;
+        QString journal;
+        QString isqlSaid;
+        QVERIFY2(makeJournal(home.path(), kSeed, &journal, &isqlSaid), qPrintable(isqlSaid));
+        const QString data = dataFolder(home.path());
+        const QString ini = data + QStringLiteral("/settings.ini");
+        {
+            QFile f(ini);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[General]\nDriveTemplate=1\n");
+        }
+
+        QProcess equity;
+        QVERIFY(startProgram(equity, home.path(), home.path() + QStringLiteral("/work")));
+        const QString log = data + QStringLiteral("/log.txt");
+        QVERIFY2(waitUntil([&] { return readAll(log).contains("MainWindow was showed."); }), "no window");
+        QTest::qWait(2000);
+        QPoint main;
+        QVERIFY(windowOrigin(QStringLiteral("Журнал Сделок VelmoraTrade"), QSize(952, 641), &main));
+
+        QVERIFY(click(main + layout.tools));
+        QTest::qWait(700);
+        QVERIFY(screenshot(QStringLiteral("01-tools-menu")));
+        QVERIFY(keys({ "Down", "Down", "Down", "Down", "Down", "Down", "Return" }));
+        QPoint options;
+        QVERIFY(waitUntil([&] { return windowOrigin(layout.optionsTitle, QSize(661, 380), &options); }, 10000));
+        QTest::qWait(500);
+        QVERIFY(screenshot(QStringLiteral("02-options")));
+
+        QVERIFY(click(options + layout.xEnabled));
+        QTest::qWait(400);
+        QVERIFY(screenshot(QStringLiteral("03-x-unticked")));
+        QVERIFY(click(options + layout.terminalTab));
+        QTest::qWait(400);
+        QVERIFY(click(options + layout.precision));
+        QVERIFY(keys({ "ctrl+a" }) && type(QStringLiteral("3")));
+        QVERIFY(click(options + layout.password));
+        QVERIFY(keys({ "ctrl+a" }) && type(QStringLiteral("s3cret")));
+        QTest::qWait(300);
+        QVERIFY(screenshot(QStringLiteral("04-terminal")));
+        QVERIFY(click(options + layout.save));
+        QVERIFY(waitUntil([&] { return !windowOrigin(layout.optionsTitle, QSize(661, 380), &options); }, 10000));
+        QTest::qWait(1000);
+        QVERIFY(screenshot(QStringLiteral("05-saved")));
+
+        ::kill(pid_t(equity.processId()), SIGTERM);
+        QVERIFY(equity.waitForFinished(60000));
+        QCOMPARE(equity.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(equity.exitCode(), 0);
+
+        const QString text = QString::fromUtf8(readAll(ini));
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("(^|\\n)Precision=3\\n"))), qPrintable(text));
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("(^|\\n)DriveTemplate=1\\n"))), qPrintable(text));
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("(^|\\n)TransaqPassword=\\S+"))), qPrintable(text));
+        QVERIFY2(!text.contains(QLatin1String("s3cret")), qPrintable(text));
+        QCOMPARE(isqlNumber(journal, QStringLiteral("select is_active from symbols where name = 'X'")), qint64(0));
+        QCOMPARE(isqlNumber(journal, QStringLiteral("select is_active from symbols where name = 'Y'")), qint64(1));
+    }
+
+    // The dialogs that no menu entry opens, opened from the main window.
+    void theReferenceDialogsFromTheMainWindow()
+    {
+        JournalFixture journal;
+        QVERIFY2(journal.isValid(), qPrintable(journal.errorString()));
+        {
+            QSqlDatabase db = journal.open(QStringLiteral("seed"));
+            QVERIFY(seed(db));
+        }
+        qApp->setStyleSheet(styleSheet());
+        auto run = MainWindowRun::start(journal.folder());
+        run->window->resize(952, 641);
+        run->window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(run->window.get()));
+        QTest::qWait(500);
+        ToolBarWidget* toolBar = run->window->findChild<ToolBarWidget*>();
+        QVERIFY(toolBar);
+
+        QStringList accounts;
+        QVERIFY(answered<ReferencesWidget>([&] { emit toolBar->menuReferences(); },
+            [&](ReferencesWidget* refs) {
+                QTest::qWait(300);
+                auto* list = qobject_cast<QListWidget*>(widgetNamed(refs, QStringLiteral("listWidget")));
+                auto* table = qobject_cast<QTableView*>(widgetNamed(refs, QStringLiteral("tblAccounts")));
+                if (list && table) {
+                    for (int r = 0; r < table->model()->rowCount(); ++r)
+                        accounts << table->model()->index(r, 1).data().toString();
+                    screenshot(QStringLiteral("10-references-accounts"));
+                    list->setCurrentRow(2);
+                    QTest::qWait(300);
+                    screenshot(QStringLiteral("11-references-tickers"));
+                }
+                refs->reject();
+            }));
+        QCOMPARE(accounts, QStringList { "ACC1" });
+
+        int rows = -1;
+        QVERIFY(answered<CommissionDialog>([&] { emit toolBar->menuTickers(); },
+            [&](CommissionDialog* d) {
+                QTest::qWait(300);
+                if (auto* table = qobject_cast<QTableWidget*>(widgetNamed(d, QStringLiteral("tblComis"))))
+                    rows = table->rowCount();
+                screenshot(QStringLiteral("12-commission"));
+                d->reject();
+            }));
+        QCOMPARE(rows, 2);
+
+        SettingsDialog settings;
+        settings.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&settings));
+        QTest::qWait(300);
+        QVERIFY(screenshot(QStringLiteral("13-settings")));
+        settings.reject();
+
+        MainWindowRun::stop(run);
+        qApp->setStyleSheet(QString());
+    }
+};
+
+QTEST_MAIN(EquityPreferencesWindowTest)
+#include "win_equitypreferences.moc"
