@@ -8,6 +8,7 @@
 #include "chartlegend.h"
 #include "chartscaledraw.h"
 #include "chartseries.h"
+#include "chartvaluedraw.h"
 #include "interlinebands.h"
 
 #include <QApplication>
@@ -391,7 +392,7 @@ void ChartPlot::setUpAxes()
         if (a.id == m_xAxis || !a.labels.isEmpty()) {
             draw = new ChartScaleDraw(a.labels, a.axis.labelStep, a.axis.labelOffset);
         } else {
-            draw = new QwtScaleDraw;
+            draw = new ChartValueDraw;
         }
         draw->setPenWidth(a.axis.width > 0 ? a.axis.width : 1);
         m_plot->setAxisScaleDraw(a.id, draw);

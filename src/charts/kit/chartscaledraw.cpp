@@ -1,5 +1,7 @@
 #include "chartscaledraw.h"
 
+#include "charttextengine.h"
+
 #include <cmath>
 #include <qwt_text.h>
 
@@ -21,9 +23,9 @@ QwtText ChartScaleDraw::label(double value) const
     if (!shown(index, m_step, m_offset))
         return QwtText();
     if (m_labels.isEmpty())
-        return QwtText(QString::number(index));
+        return QwtText(QString::number(index), ChartTextEngine::format());
     const int label = m_labels.at(index);
-    return label >= 0 ? QwtText(m_labels.text(label)) : QwtText();
+    return label >= 0 ? QwtText(m_labels.text(label), ChartTextEngine::format()) : QwtText();
 }
 
 bool ChartScaleDraw::shown(int index, int step, int offset)
