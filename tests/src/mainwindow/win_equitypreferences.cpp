@@ -6,9 +6,11 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -22,6 +24,7 @@
 
 #include "appfonts.h"
 #include "commissiondialog.h"
+#include "dealeditdialog.h"
 #include "journalfixture.h"
 #include "journaltesting.h"
 #include "mainwindowrun.h"
@@ -93,11 +96,81 @@ struct Layout {
     QPoint password;
     QPoint save;
     QString optionsTitle;
+    // The main window's buttons and the Deals page's row of the "S1" deal.
+    QPoint addDeal;
+    QPoint dealsButton;
+    QPoint s1Deal;
+    // The deal editor: its title and size, its boxes and "Save".
+    QString editorTitle;
+    QSize editorSize;
+    QMap<QString, QPoint> editor;
 };
+
+// The journal of the deal checks once the new deal is in.
+const QString kAddedDeal
+    = QStringLiteral("execute procedure insert_deal (1303050907050000, 1303050907050000, 'ACC1', NULL, 'SBER', -1, "
+                     "'2013-03-05 09:07:05', 1, 12.5, 3, '', null)");
 
 QPoint inWindow(QWidget* w)
 {
     return w->mapTo(w->window(), w->rect().center());
+}
+
+// The "S1" deal's row on the Deals page over the same deals.
+bool measureDeals(Layout* layout)
+{
+    JournalFixture journal;
+    if (!journal.isValid())
+        return false;
+    {
+        QSqlDatabase db = journal.open(QStringLiteral("seed"));
+        if (!seed(db) || !run(db, kAddedDeal))
+            return false;
+    }
+    auto program = MainWindowRun::start(journal.folder());
+    MainWindow* window = program->window.get();
+    window->resize(952, 641);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        return false;
+    window->findChild<ToolBarWidget*>()->switchMain(6);
+    auto* table
+        = qobject_cast<QTableView*>(widgetNamed(window->pageStack()->currentWidget(), QStringLiteral("tblMain")));
+    if (!table || !waitUntil([&] { return table->model() && table->model()->rowCount() == 3; }, 30000))
+        return false;
+    QTest::qWait(300);
+    bool found = false;
+    for (int row = 0; row < table->model()->rowCount() && !found; ++row) {
+        for (int column = 0; column < table->model()->columnCount() && !found; ++column) {
+            const QModelIndex index = table->model()->index(row, column);
+            if (index.data().toString() == QLatin1String("S1") && !table->isColumnHidden(column)) {
+                layout->s1Deal = table->viewport()->mapTo(window, table->visualRect(index).center());
+                found = true;
+            }
+        }
+    }
+    MainWindowRun::stop(program);
+    return found;
+}
+
+bool measureEditor(Layout* layout)
+{
+    DealEditDialog editor;
+    editor.show();
+    if (!QTest::qWaitForWindowExposed(&editor))
+        return false;
+    layout->editorTitle = editor.windowTitle();
+    layout->editorSize = editor.size();
+    for (const char* name : { "price_edit", "volume_edit", "dirComboBox", "tickerLineEdit", "accountLineEdit",
+             "dateEdit", "timeEdit", "btnOK" }) {
+        QWidget* w = widgetNamed(&editor, QLatin1String(name));
+        if (!w)
+            return false;
+        // Left of a spin box's arrows, in its first section.
+        layout->editor.insert(QLatin1String(name), w->mapTo(&editor, QPoint(w->width() / 4, w->height() / 2)));
+    }
+    editor.reject();
+    return true;
 }
 
 bool measure(Layout* layout)
@@ -112,7 +185,15 @@ bool measure(Layout* layout)
     if (!tools)
         return false;
     layout->tools = inWindow(tools);
+    QWidget* addDeal = widgetNamed(run->window.get(), QStringLiteral("btnAddDeal"));
+    QWidget* deals = widgetNamed(run->window.get(), QStringLiteral("btnDeals"));
+    if (!addDeal || !deals)
+        return false;
+    layout->addDeal = inWindow(addDeal);
+    layout->dealsButton = inWindow(deals);
     MainWindowRun::stop(run);
+    if (!measureDeals(layout) || !measureEditor(layout))
+        return false;
 
     // The program's lists: X and Y by name, one account, two strategies.
     const QVector<DatabaseGateway::SymbolInfo> symbols { OptionsFixture::symbol(1, QStringLiteral("X")),
@@ -245,6 +326,102 @@ private slots:
         QVERIFY2(!text.contains(QLatin1String("s3cret")), qPrintable(text));
         QCOMPARE(isqlNumber(journal, QStringLiteral("select is_active from symbols where name = 'X'")), qint64(0));
         QCOMPARE(isqlNumber(journal, QStringLiteral("select is_active from symbols where name = 'Y'")), qint64(1));
+    }
+
+    // The add-deal button: a new deal of 12.5 x 3, sold; then a double
+    // click on the "S1" deal corrects its price in place.
+    void aDealAddedAndCorrectedInTheRealProgram()
+    {
+        QTemporaryDir home;
+        QString journal;
+        QString isqlSaid;
+        QVERIFY2(makeJournal(home.path(), kSeed, &journal, &isqlSaid), qPrintable(isqlSaid));
+        const QString data = dataFolder(home.path());
+        const qint64 s1Id = isqlNumber(journal,
+            QStringLiteral("select d.id from deals d join traders t on "
+                           "t.id = d.trader_id where t.name = 'S1'"));
+        QVERIFY(s1Id > 0);
+
+        QProcess equity;
+        QVERIFY(startProgram(equity, home.path(), home.path() + QStringLiteral("/work")));
+        const QString log = data + QStringLiteral("/log.txt");
+        QVERIFY2(waitUntil([&] { return readAll(log).contains("MainWindow was showed."); }), "no window");
+        QTest::qWait(2000);
+        QPoint main;
+        QVERIFY(windowOrigin(QStringLiteral("Журнал Сделок VelmoraTrade"), QSize(952, 641), &main));
+
+        const auto fill = [&](const QPoint& editor, const char* box, const QString& text) {
+            return click(editor + layout.editor.value(QLatin1String(box))) && keys({ "ctrl+a" }) && type(text);
+        };
+        QVERIFY(click(main + layout.addDeal));
+        QPoint editor;
+        QVERIFY(waitUntil([&] { return windowOrigin(layout.editorTitle, layout.editorSize, &editor); }, 10000));
+        QTest::qWait(500);
+        QVERIFY(screenshot(QStringLiteral("20-new-deal")));
+        QVERIFY(fill(editor, "price_edit", QStringLiteral("12.5")));
+        QVERIFY(fill(editor, "volume_edit", QStringLiteral("3")));
+        QVERIFY(fill(editor, "tickerLineEdit", QStringLiteral("SBER")));
+        // The date and time boxes reached with Tab, which selects their
+        // first part; a part typed whole moves on to the next.
+        QVERIFY(fill(editor, "accountLineEdit", QStringLiteral("ACC1")));
+        QVERIFY(keys({ "Tab" }) && type(QStringLiteral("05032013")));
+        QVERIFY(keys({ "Tab" }) && type(QStringLiteral("090705")));
+        // The direction from its list: the entry below "Buy".
+        QVERIFY(click(editor + layout.editor.value(QStringLiteral("dirComboBox"))));
+        QTest::qWait(500);
+        QVERIFY(keys({ "Down", "Return" }));
+        QTest::qWait(300);
+        QVERIFY(screenshot(QStringLiteral("21-new-deal-typed")));
+        QVERIFY(click(editor + layout.editor.value(QStringLiteral("btnOK"))));
+        QVERIFY(waitUntil([&] { return !windowOrigin(layout.editorTitle, layout.editorSize, &editor); }, 10000));
+
+        // Remembered as the last saved deal (until the next save).
+        const QString importJson = QString::fromUtf8(readAll(data + QStringLiteral("/import.json")));
+        QVERIFY2(importJson.contains(QLatin1String("\"symbol\" : \"SBER\"")), qPrintable(importJson));
+        QVERIFY2(importJson.contains(QLatin1String("\"price\" : 12.5")), qPrintable(importJson));
+        QVERIFY2(importJson.contains(QLatin1String("\"is_sell\" : 1")), qPrintable(importJson));
+        // The Deals page, once the new deal is there.
+        QTest::qWait(3000);
+        QVERIFY(click(main + layout.dealsButton));
+        QTest::qWait(1500);
+        QVERIFY(screenshot(QStringLiteral("22-deals")));
+        QVERIFY(xdotool({ QStringLiteral("mousemove"), QString::number((main + layout.s1Deal).x()),
+            QString::number((main + layout.s1Deal).y()), QStringLiteral("click"), QStringLiteral("--repeat"),
+            QStringLiteral("2"), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1") }));
+        QVERIFY(waitUntil([&] { return windowOrigin(layout.editorTitle, layout.editorSize, &editor); }, 10000));
+        QTest::qWait(500);
+        QVERIFY(screenshot(QStringLiteral("23-edit-deal")));
+        QVERIFY(fill(editor, "price_edit", QStringLiteral("13")));
+        QVERIFY(click(editor + layout.editor.value(QStringLiteral("btnOK"))));
+        QVERIFY(waitUntil([&] { return !windowOrigin(layout.editorTitle, layout.editorSize, &editor); }, 10000));
+        QTest::qWait(2000);
+        QVERIFY(screenshot(QStringLiteral("24-deal-edited")));
+
+        ::kill(pid_t(equity.processId()), SIGTERM);
+        QVERIFY(equity.waitForFinished(60000));
+        QCOMPARE(equity.exitCode(), 0);
+
+        QCOMPARE(isqlNumber(journal, QStringLiteral("select count(*) from deals")), qint64(3));
+        QCOMPARE(isqlNumber(journal,
+                     QStringLiteral("select d.direction from deals d join symbols s on "
+                                    "s.id = d.symbol_id where s.name = 'SBER' and d.price = 12.5 and "
+                                    "d.volume = 3 and d.dt = '2013-03-05 09:07:05'")),
+            qint64(1));
+        const qint64 number = isqlNumber(journal,
+            QStringLiteral("select d.deal_num from deals d join symbols s on "
+                           "s.id = d.symbol_id where s.name = 'SBER'"));
+        QCOMPARE(number % 100, qint64(0));
+        QCOMPARE(isqlNumber(journal,
+                     QStringLiteral("select d.order_num from deals d join symbols s on "
+                                    "s.id = d.symbol_id where s.name = 'SBER'")),
+            number);
+        // The S1 deal: the same id, the new price, the same strategy.
+        QCOMPARE(isqlNumber(journal,
+                     QStringLiteral("select count(*) from deals d join traders t on "
+                                    "t.id = d.trader_id where t.name = 'S1' and d.price = 13 "
+                                    "and d.id = %1")
+                         .arg(s1Id)),
+            qint64(1));
     }
 
     // The dialogs that no menu entry opens, opened from the main window.
