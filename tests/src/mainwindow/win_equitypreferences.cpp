@@ -239,6 +239,47 @@ bool measure(Layout* layout)
     return true;
 }
 
+// The real program in a home of its own over the seeded journal, with its
+// main window found on the screen.
+struct Program {
+    QTemporaryDir home;
+    QString journal;
+    QString data;
+    QProcess process;
+    QPoint main;
+
+    // The journal and, unless `settings` is empty, the settings file's text.
+    bool prepare(const QByteArray& settings, QString* error)
+    {
+        if (!makeJournal(home.path(), kSeed, &journal, error))
+            return false;
+        data = dataFolder(home.path());
+        if (settings.isEmpty())
+            return true;
+        QFile f(data + QStringLiteral("/settings.ini"));
+        return f.open(QIODevice::WriteOnly) && f.write(settings) == settings.size();
+    }
+
+    bool launch(QString* error)
+    {
+        *error = QStringLiteral("the program did not show its window");
+        if (!startProgram(process, home.path(), home.path() + QStringLiteral("/work")) || !waitUntil([&] {
+                return readAll(data + QStringLiteral("/log.txt")).contains("MainWindow was showed.");
+            }))
+            return false;
+        QTest::qWait(2000);
+        return windowOrigin(QStringLiteral("Журнал Сделок VelmoraTrade"), QSize(952, 641), &main);
+    }
+
+    // Ended as the system ends it; true when it exits cleanly.
+    bool stop()
+    {
+        ::kill(pid_t(process.processId()), SIGTERM);
+        return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit
+            && process.exitCode() == 0;
+    }
+};
+
 } // namespace
 
 class EquityPreferencesWindowTest : public QObject {
@@ -269,26 +310,12 @@ private slots:
     // Tools -> "Options": precision 3, a TRANSAQ password, X unticked, Save.
     void theOptionsOfTheRealProgram()
     {
-        QTemporaryDir home;
-        QString journal;
-        QString isqlSaid;
-        QVERIFY2(makeJournal(home.path(), kSeed, &journal, &isqlSaid), qPrintable(isqlSaid));
-        const QString data = dataFolder(home.path());
-        const QString ini = data + QStringLiteral("/settings.ini");
-        {
-            QFile f(ini);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("[General]\nDriveTemplate=1\n");
-        }
-
-        QProcess equity;
-        QVERIFY(startProgram(equity, home.path(), home.path() + QStringLiteral("/work")));
-        const QString log = data + QStringLiteral("/log.txt");
-        QVERIFY2(waitUntil([&] { return readAll(log).contains("MainWindow was showed."); }), "no window");
-        QTest::qWait(2000);
-        QPoint main;
-        QVERIFY(windowOrigin(QStringLiteral("Журнал Сделок VelmoraTrade"), QSize(952, 641), &main));
-
+        Program program;
+        QString error;
+        QVERIFY2(program.prepare("[General]\nDriveTemplate=1\n", &error), qPrintable(error));
+        QVERIFY2(program.launch(&error), qPrintable(error));
+        const QString& journal = program.journal;
+        const QPoint main = program.main;
         QVERIFY(click(main + layout.tools));
         QTest::qWait(700);
         QVERIFY(screenshot(QStringLiteral("01-tools-menu")));
@@ -314,12 +341,9 @@ private slots:
         QTest::qWait(1000);
         QVERIFY(screenshot(QStringLiteral("05-saved")));
 
-        ::kill(pid_t(equity.processId()), SIGTERM);
-        QVERIFY(equity.waitForFinished(60000));
-        QCOMPARE(equity.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(equity.exitCode(), 0);
+        QVERIFY(program.stop());
 
-        const QString text = QString::fromUtf8(readAll(ini));
+        const QString text = QString::fromUtf8(readAll(program.data + QStringLiteral("/settings.ini")));
         QVERIFY2(text.contains(QRegularExpression(QStringLiteral("(^|\\n)Precision=3\\n"))), qPrintable(text));
         QVERIFY2(text.contains(QRegularExpression(QStringLiteral("(^|\\n)DriveTemplate=1\\n"))), qPrintable(text));
         QVERIFY2(text.contains(QRegularExpression(QStringLiteral("(^|\\n)TransaqPassword=\\S+"))), qPrintable(text));
@@ -332,23 +356,17 @@ private slots:
     // click on the "S1" deal corrects its price in place.
     void aDealAddedAndCorrectedInTheRealProgram()
     {
-        QTemporaryDir home;
-        QString journal;
-        QString isqlSaid;
-        QVERIFY2(makeJournal(home.path(), kSeed, &journal, &isqlSaid), qPrintable(isqlSaid));
-        const QString data = dataFolder(home.path());
+        Program program;
+        QString error;
+        QVERIFY2(program.prepare(QByteArray(), &error), qPrintable(error));
+        const QString& journal = program.journal;
+        const QString& data = program.data;
         const qint64 s1Id = isqlNumber(journal,
             QStringLiteral("select d.id from deals d join traders t on "
                            "t.id = d.trader_id where t.name = 'S1'"));
         QVERIFY(s1Id > 0);
-
-        QProcess equity;
-        QVERIFY(startProgram(equity, home.path(), home.path() + QStringLiteral("/work")));
-        const QString log = data + QStringLiteral("/log.txt");
-        QVERIFY2(waitUntil([&] { return readAll(log).contains("MainWindow was showed."); }), "no window");
-        QTest::qWait(2000);
-        QPoint main;
-        QVERIFY(windowOrigin(QStringLiteral("Журнал Сделок VelmoraTrade"), QSize(952, 641), &main));
+        QVERIFY2(program.launch(&error), qPrintable(error));
+        const QPoint main = program.main;
 
         const auto fill = [&](const QPoint& editor, const char* box, const QString& text) {
             return click(editor + layout.editor.value(QLatin1String(box))) && keys({ "ctrl+a" }) && type(text);
@@ -397,9 +415,7 @@ private slots:
         QTest::qWait(2000);
         QVERIFY(screenshot(QStringLiteral("24-deal-edited")));
 
-        ::kill(pid_t(equity.processId()), SIGTERM);
-        QVERIFY(equity.waitForFinished(60000));
-        QCOMPARE(equity.exitCode(), 0);
+        QVERIFY(program.stop());
 
         QCOMPARE(isqlNumber(journal, QStringLiteral("select count(*) from deals")), qint64(3));
         QCOMPARE(isqlNumber(journal,
