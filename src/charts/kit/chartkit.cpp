@@ -3,6 +3,7 @@
 #include "arraymath.h"
 #include "chartobject.h"
 #include "chartscene.h"
+#include "chartspares.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -359,8 +360,7 @@ DataSetInternal* CLayer_addDataSet(LayerInternal* handle, const double* data, in
         return nullptr;
     ChartObject* chart = part->chart;
     ChartScene::DataSet dataSet;
-    if (data && len > 0)
-        dataSet.values = QVector<double>(data, data + len);
+    dataSet.values = ChartSpares::values(data, len);
     dataSet.color = chart->baseColor(color);
     dataSet.pattern = chart->pattern(color);
     dataSet.name = fromUtf8(name);
@@ -438,13 +438,22 @@ bool CBaseChart_makeChart2(BaseChartInternal* handle, int format, const char** d
         return false;
     if (!chart->make(format))
         return false;
+    ChartScene madeBefore;
+    ChartLabels labelsBefore[2];
     {
         QMutexLocker lock(&sceneMutex);
+        std::swap(madeBefore, madeScene);
         madeScene = chart->scene();
-        madeLabels[ChartHandle::XAxis] = chart->labels(ChartHandle::XAxis);
-        madeLabels[ChartHandle::YAxis] = chart->labels(ChartHandle::YAxis);
+        for (int axis : { ChartHandle::XAxis, ChartHandle::YAxis }) {
+            std::swap(labelsBefore[axis], madeLabels[axis]);
+            madeLabels[axis] = chart->labels(axis);
+        }
         ++madeTotal;
     }
+    // What the chart made before held is likely gone with it.
+    ChartSpares::keep(madeBefore);
+    for (ChartLabels& labels : labelsBefore)
+        ChartSpares::keep(labels);
     if (data)
         *data = chart->image().constData();
     if (len)

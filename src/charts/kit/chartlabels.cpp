@@ -46,6 +46,18 @@ void ChartLabels::add(double position, const char* utf8, size_t length)
     labels.ends.push_back(int(labels.texts.size()));
 }
 
+bool ChartLabels::clearIfAlone()
+{
+    if (m_labels.use_count() != 1)
+        return false;
+    m_labels->positions.clear();
+    m_labels->ends.clear();
+    m_labels->texts.clear();
+    m_byIndex.clear();
+    m_indexed = false;
+    return true;
+}
+
 ChartLabels::Labels& ChartLabels::own()
 {
     if (m_labels.use_count() > 1)

@@ -17,6 +17,9 @@ public:
     explicit ChartLabels(const QVector<QPair<double, QString>>& labels);
 
     void add(double position, const char* utf8);
+    // Empties the labels, keeping their memory, when no copy shares them;
+    // false, and nothing done, when one does.
+    bool clearIfAlone();
 
     int size() const;
     bool isEmpty() const;

@@ -2,6 +2,7 @@
 
 #include "chartplot.h"
 #include "chartpng.h"
+#include "chartspares.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -20,10 +21,18 @@ constexpr int MostSpareBytes = 64 << 20;
 } // namespace
 
 ChartObject::ChartObject(int width, int height, int background, int edge)
+    : m_labels { ChartSpares::labels(), ChartSpares::labels() }
 {
     m_scene.size = QSize(width, height);
     m_scene.background = background;
     m_scene.edge = edge;
+}
+
+ChartObject::~ChartObject()
+{
+    ChartSpares::keep(m_scene);
+    for (ChartLabels& labels : m_labels)
+        ChartSpares::keep(labels);
 }
 
 ChartScene& ChartObject::scene()

@@ -18,6 +18,9 @@
 class ChartObject {
 public:
     ChartObject(int width, int height, int background, int edge);
+    ~ChartObject();
+    ChartObject(const ChartObject&) = delete;
+    ChartObject& operator=(const ChartObject&) = delete;
 
     ChartScene& scene();
     const ChartScene& scene() const;
