@@ -73,11 +73,14 @@ double drawn(double value)
     return ChartPlot::missing(value) ? NaN : std::clamp(value, -Largest, Largest);
 }
 
-// Runs of drawn points (first index, count), split where a value is
-// missing; at least one, so that a data set without points is still listed
-// in the legend.
-QVector<QPair<int, int>> runs(const QVector<double>& values)
+// Runs of drawn points (first index, count) of a line drawn for the values
+// `given`, split where a value is missing; at least one, so that a data set
+// without points is still listed in the legend.
+QVector<QPair<int, int>> runs(const QVector<double>& values, const QVector<double>& given)
 {
+    // A line that is its data set's values themselves misses none.
+    if (values.constData() == given.constData())
+        return { qMakePair(0, values.size()) };
     QVector<QPair<int, int>> result;
     for (int i = 0; i < values.size();) {
         if (std::isnan(values[i])) {
@@ -537,7 +540,7 @@ void ChartPlot::addLineLayer(int index)
     for (int d = 0; d < layer.dataSets.size(); ++d) {
         const ChartScene::DataSet& dataSet = layer.dataSets[d];
         const QPen pen = ChartColor::pen(dataSet.color, dataSet.pattern, lineWidth(layer), Black);
-        const QVector<QPair<int, int>> pieces = runs(m_lines[index][d]);
+        const QVector<QPair<int, int>> pieces = runs(m_lines[index][d], dataSet.values);
         for (int p = 0; p < pieces.size(); ++p)
             attach(curve(pen, m_lines[index][d], pieces[p], QwtPlotCurve::LegendShowLine), layerZ(index, d),
                 p == 0 ? dataSet.name : QString());
@@ -553,7 +556,7 @@ void ChartPlot::addAreaLayer(int index)
         const QBrush fill = ChartColor::brush(dataSet.color, defaultFill(d));
         const QColor fillColor = ChartColor::color(dataSet.color, defaultFill(d));
         const QPen edge = ChartColor::pen(dataSet.edgeColor, 0, lineWidth(layer), fillColor);
-        const QVector<QPair<int, int>> pieces = runs(lines[d]);
+        const QVector<QPair<int, int>> pieces = runs(lines[d], dataSet.values);
         for (int p = 0; p < pieces.size(); ++p) {
             // The first data set fills down to zero, the others down to the
             // sum below them.
