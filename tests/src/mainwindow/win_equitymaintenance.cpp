@@ -18,6 +18,7 @@
 #include "journalfixture.h"
 #include "journaltesting.h"
 #include "mainwindowrun.h"
+#include "programhome.h"
 #include "windowtesting.h"
 
 using namespace JournalTesting;
@@ -53,45 +54,7 @@ ino_t inodeOf(const QString& path)
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
-QString runTool(const QString& program, const QStringList& arguments, const QByteArray& input = QByteArray())
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, arguments);
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAll());
-}
-
-// One number that isql-fb prints for `select` on the journal file; -1 when
-// it prints none.
-qint64 isqlCount(const QString& path, const QString& select)
-{
-    const QString out = runTool(QStringLiteral("isql-fb"), { QStringLiteral("-q"), QStringLiteral("-user"),
-                                                             QStringLiteral("SYSDBA"), path },
-                                (select + QStringLiteral(";\n")).toUtf8());
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("=+\\s+(\\d+)\\s*$")).match(out.trimmed());
-    if (!m.hasMatch()) {
-        qWarning().noquote() << "isql-fb said:" << out;
-        return -1;
-    }
-    return m.captured(1).toLongLong();
-}
-
-// The program's application style sheet, as it loads it.
-QString programStyleSheet()
-{
-    QFile file(QStringLiteral(":/text/stylesheets.txt"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return QString();
-    const QByteArray bytes = file.readAll();
-    const int nul = bytes.indexOf('\0');
-    return QString::fromLatin1(nul < 0 ? bytes : bytes.left(nul));
-}
+using ProgramHome::runTool;
 
 bool keys(const QStringList& names)
 {
@@ -151,7 +114,7 @@ private slots:
         AppFonts::install();
         QTemporaryDir noJournal;
         auto run = MainWindowRun::start(noJournal.path() + QLatin1Char('/'));
-        const QString sheet = programStyleSheet();
+        const QString sheet = ProgramHome::styleSheet();
         QVERIFY(!sheet.isEmpty());
         qApp->setStyleSheet(sheet);
         run->window->resize(952, 641);
@@ -196,7 +159,7 @@ private slots:
                                         script.toUtf8());
             QVERIFY2(!out.contains(QLatin1String("Statement failed")), qPrintable(out));
         }
-        QCOMPARE(isqlCount(journal, QStringLiteral("select count(*) from deals")), qint64(kSeededDeals));
+        QCOMPARE(ProgramHome::isqlNumber(journal, QStringLiteral("select count(*) from deals")), qint64(kSeededDeals));
 
         QProcess equity;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -226,9 +189,9 @@ private slots:
         QVERIFY(answerSaveDialog(copy, false));
         QVERIFY2(waitUntil([&] { return QFile::exists(copy); }, 20000), "no copy was written");
         QTest::qWait(500);
-        QCOMPARE(isqlCount(copy, QStringLiteral("select count(*) from deals")), qint64(kSeededDeals));
-        QCOMPARE(isqlCount(copy, QStringLiteral("select count(*) from deals where is_valid = 0")), qint64(1));
-        QCOMPARE(isqlCount(copy, QStringLiteral("select count(*) from trades")), expectedTrades);
+        QCOMPARE(ProgramHome::isqlNumber(copy, QStringLiteral("select count(*) from deals")), qint64(kSeededDeals));
+        QCOMPARE(ProgramHome::isqlNumber(copy, QStringLiteral("select count(*) from deals where is_valid = 0")), qint64(1));
+        QCOMPARE(ProgramHome::isqlNumber(copy, QStringLiteral("select count(*) from trades")), expectedTrades);
 
         // Tools -> "Delete Calculated"; the worker builds them again.
         const int logged = readAll(log).size();
@@ -243,7 +206,7 @@ private slots:
         QVERIFY(answerSaveDialog(copy, true));
         QVERIFY2(waitUntil([&] { return inodeOf(copy) != first; }, 20000), "the copy was not replaced");
         QTest::qWait(500);
-        QCOMPARE(isqlCount(copy, QStringLiteral("select count(*) from trades")), expectedTrades);
+        QCOMPARE(ProgramHome::isqlNumber(copy, QStringLiteral("select count(*) from trades")), expectedTrades);
         QVERIFY(screenshot(QStringLiteral("%1-after").arg(++shots, 2, 10, QLatin1Char('0'))));
         QCOMPARE(QDir(copies).entryList(QDir::Files | QDir::Hidden), QStringList { "journal-copy.fdb" });
 
@@ -251,8 +214,8 @@ private slots:
         QVERIFY(equity.waitForFinished(60000));
         QCOMPARE(equity.exitStatus(), QProcess::NormalExit);
         QCOMPARE(equity.exitCode(), 0);
-        QCOMPARE(isqlCount(journal, QStringLiteral("select count(*) from trades")), expectedTrades);
-        QCOMPARE(isqlCount(journal, QStringLiteral("select count(*) from deals")), qint64(kSeededDeals));
+        QCOMPARE(ProgramHome::isqlNumber(journal, QStringLiteral("select count(*) from trades")), expectedTrades);
+        QCOMPARE(ProgramHome::isqlNumber(journal, QStringLiteral("select count(*) from deals")), qint64(kSeededDeals));
     }
 };
 
