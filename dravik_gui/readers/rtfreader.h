@@ -3,11 +3,14 @@
 
 #include "dravik_global.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QObject>
 #include <QtCore/QStringList>
 
-// Reader of RTF broker reports. This build cannot convert such files yet:
-// open() fails, so callers treat the file as unreadable.
+// Reader of RTF broker reports: open() turns the document into lines at
+// once, one for each non-empty paragraph and one for each table row (its
+// cells joined by ";"). Font, colour and style tables, pictures, objects
+// and the other destinations are skipped.
 class DRAVIK_EXPORT RtfReader : public QObject {
     Q_OBJECT
 public:
@@ -20,6 +23,8 @@ public:
     void close();
 
 private:
+    bool convert(const QByteArray& bytes);
+
     QStringList m_lines;
     int m_index;
 };
