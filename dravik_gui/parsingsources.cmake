@@ -16,6 +16,9 @@ set(DRAVIK_PARSING_FILES
   readers/htmlparser.h readers/htmlparser.cpp
   readers/xmlreader.h readers/xmlreader.cpp
   readers/xlsreader.h readers/xlsreader.cpp
+  readers/workbook.h readers/workbook.cpp
+  readers/htmldocument.h
+  readers/readerbackends.h readers/readerbackends.cpp
   readers/rtfreader.h readers/rtfreader.cpp
   readers/reportcells.h readers/reportcells.cpp
   readers/readerlimits.h readers/readerlimits.cpp)

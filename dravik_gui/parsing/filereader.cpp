@@ -219,8 +219,6 @@ bool FileReader::open(QString path)
             m_file = new QFile(path);
         if (!m_file->open(QIODevice::ReadOnly))
             return false;
-        if (!HtmlParser::isAvailable())
-            return false;
         if (!m_html) {
             m_html = new HtmlParser(m_file, nullptr);
             connect(m_html, SIGNAL(FoundFormat(statementFormats)), this, SLOT(sayFormatFound(statementFormats)));

@@ -90,8 +90,6 @@ void TestFileReader::suffixes_data()
     QTest::newRow("last suffix counts") << "a.tar.csv" << 1 << true;
     QTest::newRow("TXT") << "a.TXT" << 0 << false;
     QTest::newRow("Csv") << "a.Csv" << 0 << false;
-    QTest::newRow("htm") << "a.htm" << 3 << false;
-    QTest::newRow("html") << "a.html" << 3 << false;
     QTest::newRow("HTML") << "a.HTML" << 0 << false;
     QTest::newRow("xls") << "a.xls" << 4 << false;
     QTest::newRow("xlsx") << "a.xlsx" << 4 << false;

@@ -185,7 +185,6 @@ void TestImportRun::unopenableReport_data()
     QTest::newRow("folder named like a report") << "folder.txt" << "folder";
     QTest::newRow("upper-case TXT suffix") << "report.TXT" << "file";
     QTest::newRow("no suffix") << "report" << "file";
-    QTest::newRow("HTML without its reader") << "report.html" << "file";
     QTest::newRow("Excel without its reader") << "report.xls" << "file";
     QTest::newRow("XML without its reader") << "report.xml" << "file";
     QTest::newRow("RTF without its reader") << "report.rtf" << "file";
