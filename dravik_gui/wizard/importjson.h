@@ -1,7 +1,9 @@
 #ifndef IMPORTJSON_H
 #define IMPORTJSON_H
 
-#include <QString>
+#include "dravik_global.h"
+
+#include <QtCore/QString>
 
 #include <json/value.h>
 
@@ -11,10 +13,10 @@
 // ("journal") and the import wizard ("template", "account", "lastDir",
 // "templates"). The file is text in the locale's encoding; each writer
 // changes only its own keys and rewrites the whole document.
-class ImportJson
+class DRAVIK_EXPORT ImportJson
 {
 public:
-    // The file in the folder of the settings store.
+    // The file in the folder of the program's INI settings store.
     ImportJson();
     explicit ImportJson(const QString& path);
 
@@ -33,6 +35,10 @@ public:
     static int intAt(const Json::Value& object, const char* key, int fallback);
     static double doubleAt(const Json::Value& object, const char* key, double fallback);
     static QString stringAt(const Json::Value& object, const char* key, const QString& fallback = QString());
+    static bool uint64At(const Json::Value& object, const char* key, quint64* out);
+
+    // Folder of the program's INI settings store.
+    static QString settingsFolder();
 
 private:
     // false when the file exists but does not parse.

@@ -1,14 +1,12 @@
 #include "importjson.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-#include <QStringList>
-#include <QTextCodec>
-
-#include "appsettings.h"
-#include "logstream.h"
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QSaveFile>
+#include <QtCore/QSettings>
+#include <QtCore/QTextCodec>
+#include <QtCore/QtDebug>
 
 #include <json/reader.h>
 #include <json/writer.h>
@@ -21,8 +19,6 @@
 #endif
 
 namespace {
-
-const QStringList kCategories {QStringLiteral("main")};
 
 QTextCodec* fileCodec()
 {
@@ -40,8 +36,15 @@ const Json::Value* member(const Json::Value& object, const char* key)
 } // namespace
 
 ImportJson::ImportJson()
-    : m_path(AppSettings().dataFolder() + QStringLiteral("/import.json"))
+    : m_path(settingsFolder() + QStringLiteral("/import.json"))
 {
+}
+
+QString ImportJson::settingsFolder()
+{
+    const QSettings store(QSettings::IniFormat, QSettings::UserScope,
+        QStringLiteral("Orvane") + QDir::separator() + QStringLiteral("VelmoraTrade"), QStringLiteral("settings"));
+    return QFileInfo(store.fileName()).absolutePath();
 }
 
 ImportJson::ImportJson(const QString& path)
@@ -86,11 +89,11 @@ bool ImportJson::update(const std::function<void(Json::Value&)>& edit) const
         const QString kept = m_path + QStringLiteral(".bad");
         QFile::remove(kept);
         if (QFile::rename(m_path, kept)) {
-            LogStream(4, kCategories) << QStringLiteral("%1 could not be read; it is kept as %2 and written anew")
-                                             .arg(QDir::toNativeSeparators(m_path), QDir::toNativeSeparators(kept));
+            qWarning().noquote() << QStringLiteral("%1 could not be read; it is kept as %2 and written anew")
+                                        .arg(QDir::toNativeSeparators(m_path), QDir::toNativeSeparators(kept));
         } else {
-            LogStream(4, kCategories) << QStringLiteral("%1 could not be read nor kept aside; it is written anew")
-                                             .arg(QDir::toNativeSeparators(m_path));
+            qWarning().noquote() << QStringLiteral("%1 could not be read nor kept aside; it is written anew")
+                                        .arg(QDir::toNativeSeparators(m_path));
         }
     }
     edit(root);
@@ -129,4 +132,13 @@ QString ImportJson::stringAt(const Json::Value& object, const char* key, const Q
 {
     const Json::Value* value = member(object, key);
     return value && value->isString() ? QString::fromStdString(value->asString()) : fallback;
+}
+
+bool ImportJson::uint64At(const Json::Value& object, const char* key, quint64* out)
+{
+    const Json::Value* value = member(object, key);
+    if (!value || !value->isUInt64())
+        return false;
+    *out = value->asUInt64();
+    return true;
 }
