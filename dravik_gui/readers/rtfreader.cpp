@@ -3,12 +3,14 @@
 #include "readerlimits.h"
 #include "reportcells.h"
 
+#include <QtCore/QMutex>
 #include <QtCore/QTextCodec>
 #include <QtCore/QVector>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <map>
 
 namespace {
 
@@ -43,43 +45,68 @@ bool isMultiByte(int codePage)
         || codePage == 65001;
 }
 
+// A code page's codec, and for one byte a character its characters.
+struct CodePage {
+    QTextCodec* codec = nullptr;
+    bool singleByte = false;
+    std::array<QChar, 256> chars;
+};
+
+// The code page of a \ansicpg number, made once for the process; null when
+// Qt has no codec for it.
+const CodePage* codePage(int number)
+{
+    static QMutex mutex;
+    static std::map<int, CodePage> pages;
+    QMutexLocker lock(&mutex);
+    const auto known = pages.find(number);
+    if (known != pages.end())
+        return known->second.codec ? &known->second : nullptr;
+    CodePage& page = pages[number];
+    page.codec = QTextCodec::codecForName("windows-" + QByteArray::number(number));
+    if (!page.codec)
+        page.codec = QTextCodec::codecForName("CP" + QByteArray::number(number));
+    if (!page.codec)
+        return nullptr;
+    page.singleByte = !isMultiByte(number);
+    for (int i = 0; page.singleByte && i < 256; ++i) {
+        const char byte = static_cast<char>(i);
+        const QString decoded = i < 128 ? QString(QChar(i)) : page.codec->toUnicode(&byte, 1);
+        page.chars[i] = decoded.size() == 1 ? decoded.at(0) : QChar(QChar::ReplacementCharacter);
+    }
+    return &page;
+}
+
 // The 8-bit text of the document, in the code page \ansicpg names.
 class AnsiText {
 public:
-    AnsiText() { use(1251); }
-
-    void use(int codePage)
+    AnsiText()
+        : m_page(codePage(1251))
     {
-        QTextCodec* codec = QTextCodec::codecForName("windows-" + QByteArray::number(codePage));
-        if (!codec)
-            codec = QTextCodec::codecForName("CP" + QByteArray::number(codePage));
-        if (!codec)
-            return;
-        m_codec = codec;
-        m_table = !isMultiByte(codePage);
-        if (!m_table)
-            return;
-        for (int i = 0; i < 256; ++i) {
-            const char byte = static_cast<char>(i);
-            const QString decoded = i < 128 ? QString(QChar(i)) : m_codec->toUnicode(&byte, 1);
-            m_chars[i] = decoded.size() == 1 ? decoded.at(0) : QChar(QChar::ReplacementCharacter);
-        }
+    }
+
+    void use(int number)
+    {
+        if (const CodePage* page = codePage(number))
+            m_page = page;
     }
 
     void decode(const QByteArray& bytes, QString* text) const
     {
-        if (!m_table) {
-            *text += m_codec->toUnicode(bytes);
+        if (!m_page) {
+            *text += QString::fromLatin1(bytes);
+            return;
+        }
+        if (!m_page->singleByte) {
+            *text += m_page->codec->toUnicode(bytes);
             return;
         }
         for (const char byte : bytes)
-            *text += m_chars[static_cast<unsigned char>(byte)];
+            *text += m_page->chars[static_cast<unsigned char>(byte)];
     }
 
 private:
-    QTextCodec* m_codec = nullptr;
-    bool m_table = false;
-    std::array<QChar, 256> m_chars;
+    const CodePage* m_page;
 };
 
 struct GroupState {

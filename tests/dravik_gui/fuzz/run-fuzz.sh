@@ -1,20 +1,29 @@
 #!/bin/sh
-# run-fuzz.sh FUZZER SANITIZED DATA_DIR WORK_DIR SECONDS
-# Seeds WORK_DIR/corpus afresh from the import test reports (each with every
-# set-up byte), fuzzes for SECONDS with the fast FUZZER, then replays all of
-# the corpus it collected once with SANITIZED, the same target under the
-# sanitizers. A crash leaves its input in WORK_DIR/artifacts.
+# run-fuzz.sh FUZZER SANITIZED DATA_DIR WORK_DIR SECONDS [SETUPS]
+# Seeds WORK_DIR/corpus afresh from the files DATA_DIR/*/* (the import test
+# reports: each with every one of the SETUPS set-up bytes in front, 24 by
+# default; with SETUPS 0 the files as they are), fuzzes for SECONDS with the
+# fast FUZZER, then replays all of the corpus it collected once with
+# SANITIZED, the same target under the sanitizers. A crash leaves its input
+# in WORK_DIR/artifacts.
 set -eu
-fuzzer=$1 sanitized=$2 data=$3 work=$4 seconds=$5
+fuzzer=$1 sanitized=$2 data=$3 work=$4 seconds=$5 setups=${6:-24}
 corpus=$work/corpus artifacts=$work/artifacts
 rm -rf "$corpus"
 mkdir -p "$corpus" "$artifacts"
 n=0
 for report in "$data"/*/*; do
   case "$report" in */setup.txt|*/expected.txt) continue ;; esac
-  for setup in 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23; do
+  if [ "$setups" -eq 0 ]; then
+    n=$((n + 1))
+    cp "$report" "$corpus/seed$n"
+    continue
+  fi
+  setup=0
+  while [ "$setup" -lt "$setups" ]; do
     n=$((n + 1))
     { printf "\\$(printf %03o "$setup")"; cat "$report"; } > "$corpus/seed$n"
+    setup=$((setup + 1))
   done
 done
 run() {

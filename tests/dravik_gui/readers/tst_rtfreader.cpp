@@ -59,6 +59,7 @@ private slots:
     void hostile();
     void fileSizeBound_data();
     void fileSizeBound();
+    void endlessDevice();
     void fileReaderServesRtf();
 
 private:
@@ -188,6 +189,12 @@ void TestRtfReader::fileSizeBound()
     QFETCH(bool, opened);
     ReaderTesting::checkSizeBound<RtfReader>(
         m_dir.filePath(QStringLiteral("large.rtf")), "{\\rtf1\\pard SECRET\\par", "}", size, opened, "SECRET");
+}
+
+void TestRtfReader::endlessDevice()
+{
+    // No size to test: the reading stops one byte past the bound.
+    ReaderTesting::checkRefused<RtfReader>(QStringLiteral("/dev/zero"), QStringLiteral("larger than 64 MiB"));
 }
 
 void TestRtfReader::fileReaderServesRtf()

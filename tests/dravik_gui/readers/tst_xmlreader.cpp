@@ -20,6 +20,7 @@ private slots:
     void hostile();
     void fileSizeBound_data();
     void fileSizeBound();
+    void endlessDevice();
     void brokenEndKeepsEarlierRows();
     void fileReaderServesXml_data();
     void fileReaderServesXml();
@@ -218,6 +219,12 @@ void TestXmlReader::fileSizeBound()
     QFETCH(bool, opened);
     ReaderTesting::checkSizeBound<XmlReader>(
         m_dir.filePath(QStringLiteral("large.xml")), "<r><d a=\"SECRET\" b=\"2\"/>", "</r>", size, opened, "SECRET;2");
+}
+
+void TestXmlReader::endlessDevice()
+{
+    // No size to test: the reading stops one byte past the bound.
+    ReaderTesting::checkRefused<XmlReader>(QStringLiteral("/dev/zero"), QStringLiteral("larger than 64 MiB"));
 }
 
 void TestXmlReader::brokenEndKeepsEarlierRows()
