@@ -167,7 +167,9 @@ void DravikWidget::goNext()
     case FilePage:
         if (!prepareReport())
             return;
-        next = !m_delimiterFound || ui->chooseDelimiterCheck->isChecked() ? DelimiterPage : RolesPage;
+        // A template brings its own delimiter, found in the samples or not.
+        next = (!m_delimiterFound && !m_templateLoaded) || ui->chooseDelimiterCheck->isChecked() ? DelimiterPage
+                                                                                                 : RolesPage;
         break;
     case DelimiterPage:
         if (!m_delimiterFound)
@@ -326,9 +328,7 @@ bool DravikWidget::analyse(const QString& path)
     closeReadingNotice();
     setBusy(false);
 
-    QStringList samples;
-    m_format->getSampleLines(1, &samples);
-    if (m_format->isUnreadable() || samples.isEmpty()) {
+    if (m_format->isUnreadable() || m_format->getLinesInFile() == 0) {
         ui->fileMessage->setText(m_format->isUnreadable() ? tr("The file cannot be read.")
                                                           : tr("The file holds no lines to import."));
         releaseReport();
@@ -357,6 +357,7 @@ void DravikWidget::releaseReport()
     m_delimiterFound = false;
     m_checksPassed = false;
     m_valueWarning.clear();
+    m_checkedColumn = -1;
     m_missing.clear();
     m_runStarted = false;
     m_runDone = false;
@@ -483,6 +484,7 @@ void DravikWidget::showRolesPage()
     }
     m_rolesShown = true;
     m_valueWarning.clear();
+    m_checkedColumn = -1;
 
     QMap<int, Parameters> roles;
     m_parser->getIndexToParam(&roles);
@@ -549,6 +551,8 @@ QString DravikWidget::hintFor(formatType type, const char* fallback)
 // reads; the one that does also gives the report's format.
 void DravikWidget::checkColumnValues(int column, int role)
 {
+    m_checkedColumn = column;
+    m_checkedRole = role;
     m_valueWarning.clear();
     if (role != Date && role != Time && role != DateTime && role != Operation)
         return;
@@ -636,6 +640,9 @@ void DravikWidget::editFormats()
         m_parser->setUserFormat(TimeFormat, QStringList { chosen.time });
     if (current.date.isEmpty() && !chosen.date.isEmpty())
         m_parser->setUserFormat(DateFormat, QStringList { chosen.date });
+    // The new formats may read the column checked last.
+    if (m_checkedColumn >= 0)
+        checkColumnValues(m_checkedColumn, m_checkedRole);
     runChecks();
 }
 
@@ -704,7 +711,9 @@ void DravikWidget::showRunPage()
     if (!m_parser)
         return;
     if (!m_runStarted) {
-        m_parser->setUserFormat(Delimiter, m_format->getDelimiter());
+        // Without a confirmed delimiter the template's one stays.
+        if (!m_format->getDelimiter().pattern().isEmpty())
+            m_parser->setUserFormat(Delimiter, m_format->getDelimiter());
         m_parser->setUserFormat(DateFormat, QStringList { m_format->getDatetimeFormat(Date) });
         m_parser->setUserFormat(TimeFormat, QStringList { m_format->getDatetimeFormat(Time) });
         m_parser->setUserFormat(DateTimeFormat, QStringList { m_format->getDatetimeFormat(DateTime) });

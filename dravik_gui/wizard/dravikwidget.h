@@ -123,6 +123,8 @@ private:
     bool m_delimiterFound = false;
     bool m_checksPassed = false;
     QString m_valueWarning;
+    int m_checkedColumn = -1;
+    int m_checkedRole = Unnecessary;
     QList<int> m_missing;
     bool m_runStarted = false;
     bool m_runDone = false;

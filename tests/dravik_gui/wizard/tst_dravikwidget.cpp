@@ -2,6 +2,8 @@
 // its own "import.json" in the test's configuration folder.
 #include "dravikwidget.h"
 #include "format.h"
+#include "importcase.h"
+#include "importclock.h"
 #include "importjsonfiles.h"
 
 #include <QtCore/QDir>
@@ -62,6 +64,7 @@ public:
         QObject::connect(wizard, &DravikWidget::sgnlData, [this](Parser::Trade t) {
             events << QStringLiteral("data");
             trades << describe(t);
+            records << t;
         });
         QObject::connect(wizard, &DravikWidget::sgnlFinish, [this]() { events << QStringLiteral("finish"); });
         QObject::connect(wizard, &DravikWidget::sgnlClose, [this]() { events << QStringLiteral("close"); });
@@ -138,6 +141,7 @@ public:
     QPointer<DravikWidget> wizard;
     QStringList events;
     QStringList trades;
+    QList<Parser::Trade> records;
 };
 
 } // namespace
@@ -159,6 +163,8 @@ private slots:
     void theDelimiterPage_data();
     void theDelimiterPage();
     void aSavedTemplateImportsLikeTheFirstTime();
+    void anInternalTemplateForTheRecognisedKind();
+    void formatsTheReportNeeds();
     void replacingATemplateAsksFirst_data();
     void replacingATemplateAsksFirst();
     void noSecondRunAndNoCloseWhileRunning();
@@ -180,6 +186,7 @@ void TestDravikWidget::init()
 
 void TestDravikWidget::cleanup()
 {
+    ImportClock::reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -367,6 +374,7 @@ void TestDravikWidget::onlyReportFilesAreRead_data()
     QTest::addRow(".TXT") << "r.TXT" << true << "not read";
     QTest::addRow(".pdf") << "r.pdf" << true << "not read";
     QTest::addRow("no suffix") << "report" << true << "not read";
+    QTest::addRow("an empty report") << "empty.txt" << true << "holds no lines";
 }
 
 void TestDravikWidget::onlyReportFilesAreRead()
@@ -375,7 +383,8 @@ void TestDravikWidget::onlyReportFilesAreRead()
     QFETCH(bool, exists);
     QFETCH(QString, message);
 
-    const QString path = exists ? report(fileName, kTwoTrades) : m_dir.filePath(fileName);
+    const QByteArray content = fileName.startsWith(QLatin1String("empty")) ? QByteArray() : QByteArray(kTwoTrades);
+    const QString path = exists ? report(fileName, content) : m_dir.filePath(fileName);
     Driver d;
     d.chooseFile(path);
     if (message.isEmpty()) {
@@ -482,6 +491,74 @@ void TestDravikWidget::aSavedTemplateImportsLikeTheFirstTime()
     QCOMPARE(fresh.trades, firstTrades);
     QCOMPARE(QString::fromStdString(ImportJsonFiles::document()["template"].asString()), QStringLiteral("T1"));
     QVERIFY(ImportJsonFiles::document()["journal"] == journalBefore);
+}
+
+// A closed-position list named after its date: the internal template is
+// offered, takes every trade's date from the name and asks only the account.
+void TestDravikWidget::anInternalTemplateForTheRecognisedKind()
+{
+    ImportCase importCase(QStringLiteral("closed_positions"));
+    QString error;
+    QVERIFY2(importCase.load(&error), qPrintable(error));
+    ImportClock::setFixed(importCase.clock());
+
+    Driver d;
+    d.child<QLineEdit>(QStringLiteral("pathEdit"))->setText(importCase.reportPath());
+    QMetaObject::invokeMethod(d.child<QLineEdit>(QStringLiteral("pathEdit")), "editingFinished");
+    QCOMPARE(d.child<QComboBox>(QStringLiteral("templateCombo"))->currentData().toString(),
+        QStringLiteral("Closed positions"));
+    d.click("nextButton");
+    QCOMPARE(d.page(), int(RolesPage));
+    QCOMPARE(d.selector(2)->currentIndex(), int(Ticker));
+    d.click("nextButton");
+    QCOMPARE(d.page(), int(ValuesPage));
+    QCOMPARE(d.visibleValueFields(), QStringList { "accountEdit" });
+    d.typeValues(QStringLiteral("account=FX-3"));
+    d.click("nextButton");
+    QCOMPARE(d.page(), int(RunPage));
+
+    Parser numbers(importCase.reportPath());
+    QCOMPARE(d.records.size(), importCase.expected().size());
+    for (int i = 0; i < d.records.size(); ++i) {
+        const QString difference
+            = ImportCase::compare(d.records.at(i), importCase.expected().at(i), &numbers, importCase.reportPath());
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+}
+
+// Dates no built-in format reads are read once the user gives their format.
+void TestDravikWidget::formatsTheReportNeeds()
+{
+    Driver d;
+    d.chooseFile(report(QStringLiteral("slashes.txt"),
+        "SBER;2013/01/02;10:30:00;Buy;250.5;100\nSBER;2013/01/03;10:31:00;Sell;251;100\n"));
+    QCOMPARE(d.page(), int(RolesPage));
+    d.setRoles(QStringLiteral("4:5 5:6 1:1"));
+    QVERIFY2(d.text("checkMessage").contains(QStringLiteral("No value of column 2 reads as \"Date\".")),
+        qPrintable(d.text("checkMessage")));
+
+    QStringList seen;
+    QTimer::singleShot(0, [&]() {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || dialog->objectName() != QLatin1String("formatsDialog"))
+            return;
+        for (const char* name : { "dateFormatEdit", "timeFormatEdit", "dateTimeFormatEdit", "buyWordEdit" }) {
+            auto* edit = dialog->findChild<QLineEdit*>(QLatin1String(name));
+            seen << QStringLiteral("%1=%2%3").arg(QLatin1String(name), edit->text(),
+                        edit->isReadOnly() ? QStringLiteral(" fixed") : QString());
+        }
+        dialog->findChild<QLineEdit*>(QStringLiteral("dateFormatEdit"))->setText(QStringLiteral(" yyyy/MM/dd "));
+        dialog->accept();
+    });
+    d.click("formatsButton");
+    QCOMPARE(seen, QStringList({ "dateFormatEdit=", "timeFormatEdit=", "dateTimeFormatEdit=", "buyWordEdit=" }));
+    QVERIFY2(!d.text("checkMessage").contains(QStringLiteral("reads as")), qPrintable(d.text("checkMessage")));
+
+    d.click("nextButton");
+    d.typeValues(QStringLiteral("account=A1"));
+    d.click("nextButton");
+    QCOMPARE(d.trades,
+        QStringList({ "2013-01-02 10:30:00 buy 250.5 100 SBER A1", "2013-01-03 10:31:00 sell 251 100 SBER A1" }));
 }
 
 void TestDravikWidget::replacingATemplateAsksFirst_data()
