@@ -33,7 +33,7 @@ class DravikWidget;
 //   sampleLineEdit, tabDelimiterButton, semicolonDelimiterButton,
 //   commaDelimiterButton, spaceDelimiterButton, delimiterMessage;
 //   rolesTable, roleSelector0, roleSelector1, ... (one per column),
-//   formatsButton, checkMessage;
+//   formatsButton, formatsDialog (while open), checkMessage;
 //   tickerEdit, accountEdit, dateEdit, valuesMessage;
 //   progressBar, runStatus, runHint, templateNameEdit, saveTemplateButton,
 //   templateMessage, replaceTemplateQuestion (while asked);
