@@ -74,6 +74,8 @@ MainWindow::MainWindow(const MainWindowSettings& startSettings, Json::Value* vie
     connect(toolBar, &ToolBarWidget::menuReferences, this, &MainWindow::actRefs);
     connect(toolBar, &ToolBarWidget::menuOptions, this, &MainWindow::actPreferences);
     connect(toolBar, &ToolBarWidget::menuAbout, this, &MainWindow::actAbout);
+    connect(toolBar, &ToolBarWidget::menuImport, this, &MainWindow::actImportData);
+    connect(ui->actionImportData, &QAction::triggered, this, &MainWindow::actImportData);
     connect(toolBar, &ToolBarWidget::menuInstruction, this, &MainWindow::actManual);
     connect(statusBar(), &QStatusBar::customContextMenuRequested, this, &MainWindow::statusClicked);
     ui->menuBar->hide();
@@ -148,6 +150,7 @@ MainWindow::~MainWindow()
         QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     }
     destroyDriveReaders();
+    releaseImportWizard();
     delete ui;
 }
 

@@ -22,6 +22,7 @@
 #include "mainwindowsettings.h"
 #include "orderdata.h"
 #include "paramsdata.h"
+#include "parser.h"
 
 namespace Json {
 class Value;
@@ -51,6 +52,8 @@ class QScalpLogParser;
 class QThread;
 class QTimer;
 class Quik;
+class DravikWidget;
+class QTranslator;
 
 // The journal's main window: filter panels, page stack and status bar; the
 // only producer of the gateway's write queues.
@@ -106,6 +109,12 @@ public slots:
     // The About dialog, modeless; each one deletes itself when it closes.
     void actAbout();
     void aboutClosed();
+    // The report import wizard: opened as a window of its own (a second
+    // Import brings it forward), its trades written when it finishes.
+    void actImportData();
+    void importTrade(Parser::Trade trade);
+    void importFinished();
+    void importClosed();
 
     void onTimeoutDriveSynch();
     // Stores the drive reader's serial number, written through to disk.
@@ -252,6 +261,8 @@ private:
     void destroyDriveReaders();
     void showQScalpConnected();
     void showQScalpFailed();
+    // Closes an open import wizard without writing its trades.
+    void releaseImportWizard();
 
     using PageUpdate = std::function<void(QAbstractTableModel*, QAbstractTableModel*)>;
     // Fills a page's models (made here when the page has none yet) from
@@ -286,6 +297,9 @@ private:
     FiltersWidget* filtersWidget = nullptr;
     ToolBarWidget* toolBar = nullptr;
     QPointer<InfoDialog> aboutDialog;
+    QPointer<DravikWidget> importWizard;
+    QTranslator* wizardTranslator = nullptr;
+    QList<Parser::Trade> importedTrades;
     QWidget* filterOwner = nullptr;
     MainWindowSettings settings;
     bool shown = false;
