@@ -187,6 +187,7 @@ void MainWindow::showEvent(QShowEvent* event)
     if (gateway)
         connect(gateway, &DatabaseGateway::reqRetFilters, this, &MainWindow::reqRecvFilters);
     actUpdateFilters();
+    startQuikLink();
     GuiPause::pause(200);
 }
 

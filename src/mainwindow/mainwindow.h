@@ -96,6 +96,10 @@ public slots:
     void transaqConnected();
     void transaqDisconnected();
     void transaqError(QString msg);
+    // The QUIK link's trade subscription on or off, and its order
+    // subscription off (on leaves it as it is).
+    void deals2dbChanged(bool on);
+    void orders2dbChanged(bool on);
 
     // The worker's batches, turned into the status state.
     void dbStartInsert(int insert_count, int total_count);
@@ -248,6 +252,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // At the first show: the QUIK link's signals queued to the
+    // window, its connection and its trade subscription.
+    void startQuikLink();
     // The last step of the data timer: the status state as a message.
     void statusStep();
     void showBusy(const QString& what);

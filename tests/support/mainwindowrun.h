@@ -9,6 +9,7 @@
 
 #include "databasegateway.h"
 #include "mainwindow.h"
+#include "mainwindowsettings.h"
 
 // A gateway on the journal in a folder and a main window over it, torn
 // down in the program's order.
@@ -20,6 +21,8 @@ struct MainWindowRun
 
     static std::unique_ptr<MainWindowRun> start(const QString& folder, int driveTemplate = 0,
                                                 const QString& drivePath = QString());
+    // The same with these start settings; their gateway is the run's.
+    static std::unique_ptr<MainWindowRun> start(const QString& folder, MainWindowSettings settings);
     // Closes the window, then destroys it and the gateway.
     static void stop(std::unique_ptr<MainWindowRun>& run);
 };
