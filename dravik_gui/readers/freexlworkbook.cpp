@@ -3,7 +3,6 @@
 #include "readerlimits.h"
 #include "workbook.h"
 
-#include <QtCore/QDateTime>
 #include <QtCore/QFile>
 
 #include <freexl.h>
@@ -36,12 +35,9 @@ QString cellText(const FreeXL_CellValue& value)
     case FREEXL_CELL_SST_TEXT:
         return value.value.text_value ? QString::fromUtf8(value.value.text_value) : QString();
     case FREEXL_CELL_DATE:
-        return Workbook::dateText(QDate::fromString(QString::fromLatin1(value.value.text_value), QStringLiteral("yyyy-MM-dd")));
     case FREEXL_CELL_DATETIME:
-        return Workbook::dateTimeText(QDateTime::fromString(
-            QString::fromLatin1(value.value.text_value), QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     case FREEXL_CELL_TIME:
-        return Workbook::timeText(QTime::fromString(QString::fromLatin1(value.value.text_value), QStringLiteral("hh:mm:ss")));
+        return value.value.text_value ? Workbook::isoText(QString::fromLatin1(value.value.text_value)) : QString();
     default:
         return QString();
     }

@@ -40,6 +40,9 @@ public:
     static QString dateText(const QDate& date);
     static QString timeText(const QTime& time);
     static QString dateTimeText(const QDateTime& moment);
+    // A date "yyyy-MM-dd", a time "hh:mm:ss" or both with a blank between
+    // them in our forms; other texts as they are.
+    static QString isoText(const QString& text);
     // A serial day number of the 1900 or the 1904 date system as the kind
     // asks; a serial outside the calendar reads as a number.
     static QString serialText(double serial, ValueKind kind, bool from1904);

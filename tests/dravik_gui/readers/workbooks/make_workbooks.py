@@ -138,7 +138,7 @@ def compound_file(streams):
         chain(mini_fat, start, count)
         mini_stream += padded(data, MINI_SECTOR)
 
-    body = b""
+    body = bytearray()
     fat_chains = []
     for name, data in big:
         starts[name] = len(body) // SECTOR
@@ -195,7 +195,7 @@ def compound_file(streams):
                             difat_sectors[0] if difat_sectors else ENDOFCHAIN, difat_count))
     head_fat = fat_sectors[:109]
     header += b"".join(struct.pack("<I", e) for e in head_fat + [FREESECT] * (109 - len(head_fat)))
-    return header + body
+    return header + bytes(body)
 
 
 # ---------------------------------------------------------------- BIFF8 ---
@@ -276,13 +276,12 @@ def biff_workbook(sheets, password=False):
         last_row = max((r for r, _ in used), default=-1) + 1
         first_col = min((c for _, c in used), default=0)
         last_col = max((c for _, c in used), default=-1) + 1
-        sheet = bof(0x0010) + record(0x0200, struct.pack("<IIHHH", first_row, last_row, first_col, last_col, 0))
+        stream += bof(0x0010) + record(0x0200, struct.pack("<IIHHH", first_row, last_row, first_col, last_col, 0))
         for r, row in enumerate(rows):
             for c, value in enumerate(row):
                 if value is not None:
-                    sheet += biff_cell(r, c, value, strings)
-        sheet += record(0x000A)
-        stream += sheet
+                    stream += biff_cell(r, c, value, strings)
+        stream += record(0x000A)
     return bytes(stream)
 
 
