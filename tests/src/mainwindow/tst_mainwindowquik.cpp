@@ -2,18 +2,16 @@
 // first show, the subscription switches, and trades of both channels
 // followed into a real journal.
 #include <QApplication>
-#include <QLocalSocket>
 #include <QMessageBox>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtEndian>
 
 #include <memory>
 
 #include "capturingwriter.h"
 #include "ddeserver.h"
-#include "ddesockettransport.h"
+#include "ddesocketexport.h"
 #include "faketrans2quik.h"
 #include "guipause.h"
 #include "journalfixture.h"
@@ -34,46 +32,6 @@ FakeTrans2Quik& fake()
 {
     return FakeTrans2Quik::instance();
 }
-
-// A terminal's table export talking to the service's socket: one
-// conversation per topic, every frame answered in order.
-class SocketExport
-{
-public:
-    explicit SocketExport(const QByteArray& service)
-        : path(Velmora::DdeSocketTransport::socketPath(service))
-    {
-    }
-
-    // Opens a conversation on `topic`, pokes `blocks` and waits for the
-    // answers; the answers, in frame order.
-    QList<quint16> send(const QByteArray& topic, const QList<QByteArray>& blocks)
-    {
-        auto socket = std::make_unique<QLocalSocket>();
-        socket->connectToServer(path);
-        if (!waitUntil([&] { return socket->state() == QLocalSocket::ConnectedState; }, 10000))
-            return {};
-        QByteArray frames = Velmora::DdeSocketTransport::frame(Velmora::DdeSocketTransport::ConnectFrame, topic);
-        for (const QByteArray& block : blocks)
-            frames += Velmora::DdeSocketTransport::frame(Velmora::DdeSocketTransport::PokeFrame,
-                                                         Velmora::DdeSocketTransport::pokeBody(block));
-        socket->write(frames);
-        const int expected = 2 * (blocks.size() + 1);
-        QByteArray replies;
-        waitUntil([&] {
-            replies += socket->readAll();
-            return replies.size() >= expected;
-        }, 10000);
-        QList<quint16> answers;
-        for (int i = 0; i + 1 < replies.size(); i += 2)
-            answers << qFromLittleEndian<quint16>(replies.constData() + i);
-        socket->disconnectFromServer();
-        return answers;
-    }
-
-private:
-    QString path;
-};
 
 const QVariantList kDealTitles{"TRADEDATE", "TRADETIME", "PRICE",    "QTY",    "ACCOUNT",  "BUYSELL",
                                "BROKERREF", "TRADENUM",  "ORDERNUM", "SECCODE", "CLASSCODE"};
@@ -291,7 +249,7 @@ private slots:
         QVERIFY(fake().waitIdle());
         QCOMPARE(fake().delivered(), 2);
 
-        SocketExport terminal(service);
+        DdeSocketExport terminal(service);
         const QByteArray deals = XlTableBlock::table(
             {kDealTitles,
              {"23.05.2013", "11:00:00", 146100.0, 1.0, "SPBFUT00123", "BUY", "DEF/m1", 2001.0, 3001.0, "RIM3", "SPBFUT"},
