@@ -1,6 +1,8 @@
 #include "commissiondialog.h"
 #include "ui_commissiondialog.h"
 
+#include "cellnumber.h"
+
 #include <QHeaderView>
 #include <QStyle>
 #include <QTableWidgetItem>
@@ -19,21 +21,6 @@ enum Column { Ticker, Percent, Exchange, Broker, Lot, Risk, Usd, Step };
 
 const int kWidths[] = {60, 20, 55, 55, 65, 40, 25, 40};
 const double kTolerance = 0.000001;
-
-// A cell's number: as written, then with "." made ",", then with "," made
-// "."; 0 when none reads.
-double parseNumber(const QString& text)
-{
-    bool ok = false;
-    double value = text.toDouble(&ok);
-    if (ok)
-        return value;
-    value = QString(text).replace(QLatin1Char('.'), QLatin1Char(',')).toDouble(&ok);
-    if (ok)
-        return value;
-    value = QString(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    return ok ? value : 0.0;
-}
 
 // Written so that an untouched cell reads back as the same number.
 QTableWidgetItem* numberItem(double value)
@@ -107,11 +94,11 @@ void CommissionDialog::saveClicked()
         const qint64 id = qint64(table->item(row, Ticker)->data(Qt::UserRole).toULongLong());
         const bool percent = table->item(row, Percent)->checkState() == Qt::Checked;
         const bool usd = table->item(row, Usd)->checkState() == Qt::Checked;
-        const double exchange = parseNumber(table->item(row, Exchange)->text());
-        const double broker = parseNumber(table->item(row, Broker)->text());
-        const double lot = parseNumber(table->item(row, Lot)->text());
-        const double risk = parseNumber(table->item(row, Risk)->text());
-        const double step = parseNumber(table->item(row, Step)->text());
+        const double exchange = CellNumber::read(table->item(row, Exchange)->text());
+        const double broker = CellNumber::read(table->item(row, Broker)->text());
+        const double lot = CellNumber::read(table->item(row, Lot)->text());
+        const double risk = CellNumber::read(table->item(row, Risk)->text());
+        const double step = CellNumber::read(table->item(row, Step)->text());
         for (CommissionEntry& entry : *m_entries) {
             if (entry.id != id)
                 continue;

@@ -37,7 +37,9 @@
 #include "nequitychart.h"
 #include "orderswidget.h"
 #include "pagejournal.h"
+#include "pagejournalrun.h"
 #include "positionswidget.h"
+#include "refreshrecorder.h"
 #include "toolbarwidget.h"
 #include "tradeswidget.h"
 
@@ -45,38 +47,7 @@ using namespace JournalTesting;
 
 namespace {
 
-// A main window over a page journal, torn down in the program's order.
-struct Run
-{
-    std::unique_ptr<PageJournal> journal;
-    Json::Value config;
-    std::unique_ptr<MainWindow> window;
-
-    ~Run()
-    {
-        if (window)
-            window->close();
-        window.reset();
-        journal.reset();
-    }
-};
-
-std::unique_ptr<Run> startRun(bool show, const QVector<PageJournal::Deal>* deals = nullptr)
-{
-    auto run = std::make_unique<Run>();
-    run->journal.reset(deals ? new PageJournal(*deals) : new PageJournal);
-    if (!run->journal->isValid())
-        return nullptr;
-    MainWindowSettings settings;
-    settings.gateway = run->journal->gateway();
-    run->window = std::make_unique<MainWindow>(settings, &run->config);
-    if (show) {
-        run->window->show();
-        // The first refresh, queued by the constructor.
-        QCoreApplication::processEvents();
-    }
-    return run;
-}
+using Run = PageJournalRun;
 
 template <typename Page>
 Page* page(MainWindow& window)
@@ -125,35 +96,6 @@ int validityOf(QSqlDatabase& db, qint64 dealNum)
 {
     return text(db, QStringLiteral("select is_valid from deals where deal_num = ?"), { dealNum }).toInt();
 }
-
-// Every pause, filter-list reload and refresh of the current page while it
-// records, in order.
-class Recorder
-{
-public:
-    explicit Recorder(MainWindow& window)
-    {
-        GuiPause::setHook([this](int ms) { events << QString::number(ms); });
-        refreshes = QObject::connect(&window, &MainWindow::refreshed, [this, &window](QWidget* page, FiltersWidget::FilterData) {
-            if (page == window.pageStack()->currentWidget())
-                events << QStringLiteral("refresh");
-        });
-        reloads = QObject::connect(&window, &MainWindow::filtersUpdated,
-                                   [this](FiltersWidget::FilterData) { events << QStringLiteral("filters"); });
-    }
-    ~Recorder()
-    {
-        GuiPause::setHook(GuiPause::Hook());
-        QObject::disconnect(refreshes);
-        QObject::disconnect(reloads);
-    }
-
-    QStringList events;
-
-private:
-    QMetaObject::Connection refreshes;
-    QMetaObject::Connection reloads;
-};
 
 // A folder nobody may create files in, not even root; undone on destruction.
 class LockedFolder
@@ -472,7 +414,7 @@ private slots:
         QFETCH(QString, check);
         QFETCH(QString, stored);
         if (!shared) {
-            shared = startRun(true);
+            shared = Run::start(true);
             QVERIFY(shared);
             // The Deals page is the current one: the refresh names it.
             shared->window->actSwitch(6);
@@ -482,7 +424,7 @@ private slots:
         // The cleared calculations are read before the worker builds them again.
         shared->journal->gateway()->setEdit(edit == Edit::DeleteCalculations);
         {
-            Recorder recorder(*shared->window);
+            RefreshRecorder recorder(*shared->window);
             perform(*shared, edit);
             QCOMPARE(recorder.events, events);
         }
@@ -506,7 +448,7 @@ private slots:
         QFETCH(int, from);
         QFETCH(QList<qint64>, moved);
         GuiPause::setHook([](int) {});
-        auto run = startRun(true);
+        auto run = Run::start(true);
         QVERIFY(run);
         QSqlDatabase& db = run->journal->side();
         MainWindow& w = *run->window;
@@ -555,7 +497,7 @@ private slots:
     void editingADisabledDealLeavesItValid()
     {
         GuiPause::setHook([](int) {});
-        auto run = startRun(true);
+        auto run = Run::start(true);
         QVERIFY(run);
         QSqlDatabase& db = run->journal->side();
         MainWindow& w = *run->window;
@@ -580,7 +522,7 @@ private slots:
     // the same trades again.
     void deleteCalculatedClearsAndTheWorkerRebuilds()
     {
-        auto run = startRun(true);
+        auto run = Run::start(true);
         QVERIFY(run);
         QSqlDatabase& db = run->journal->side();
         QVERIFY(JournalComparison::waitCalculated(db));
@@ -604,7 +546,7 @@ private slots:
     // leading part of the batch.
     void aJournalCopyTakenMidBatchIsSound()
     {
-        auto run = startRun(true);
+        auto run = Run::start(true);
         QVERIFY(run);
         QSqlDatabase& db = run->journal->side();
         QVERIFY(JournalComparison::waitCalculated(db));
@@ -661,7 +603,7 @@ private slots:
 
     void aCopyReplacesAFileTheUserAgreedToOverwrite()
     {
-        auto run = startRun(true);
+        auto run = Run::start(true);
         QVERIFY(run);
         QSqlDatabase& db = run->journal->side();
         QVERIFY(JournalComparison::waitCalculated(db));
@@ -683,7 +625,7 @@ private slots:
 
     void aCopyIntoALockedFolderIsReported()
     {
-        auto run = startRun(true);
+        auto run = Run::start(true);
         QVERIFY(run);
         QTemporaryDir target;
         Chooser chooser;
@@ -711,7 +653,7 @@ private slots:
 
     void cancellingTheCopyCopiesNothing()
     {
-        auto run = startRun(true);
+        auto run = Run::start(true);
         QVERIFY(run);
         QTemporaryDir target;
         Chooser chooser;
@@ -741,7 +683,7 @@ private slots:
         QFETCH(int, button);
         QFETCH(QString, name);
         QFETCH(bool, written);
-        auto run = startRun(true);
+        auto run = Run::start(true);
         QVERIFY(run);
         MainWindow& w = *run->window;
         w.findChild<ToolBarWidget*>()->switchMain(button);
@@ -815,7 +757,7 @@ private slots:
     // "Group by date" first selects the Chart page, then switches its chart.
     void chartModeFromTheToolBar()
     {
-        auto run = startRun(true);
+        auto run = Run::start(true);
         QVERIFY(run);
         MainWindow& w = *run->window;
         auto* chart = page<GraphicsWidget>(w)->findChild<NEquityChart*>();
