@@ -12,6 +12,8 @@
 #include "importclock.h"
 #include "logstream.h"
 #include "popuplogwidget.h"
+#include "rtsdatadownloader.h"
+#include "rtsloader.h"
 #include "toolbarwidget.h"
 
 #include <QCloseEvent>
@@ -52,12 +54,15 @@ MainWindow::MainWindow(const MainWindowSettings& startSettings, Json::Value* vie
     log.updateLevel();
     ui->setupUi(this);
     setWindowTitle(tr("Журнал Сделок VelmoraTrade"));
+    usdDailyTime = QTime(17, 0, 0);
     setDisplayPrecision(settings.precision);
 
     dataTimer = new QTimer(this);
     driveTimer = new QTimer(this);
     gateway = settings.gateway;
     quik = settings.quik;
+    rateDownloader = new RTSDataDownloader(this);
+    exchangeLoader = new RtsLoader(this);
 
     toolBar = new ToolBarWidget(this);
     ui->verticalLayout->insertWidget(0, toolBar);
@@ -65,6 +70,7 @@ MainWindow::MainWindow(const MainWindowSettings& startSettings, Json::Value* vie
     statusBar()->setContextMenuPolicy(Qt::CustomContextMenu);
     setFocusPolicy(Qt::ClickFocus);
 
+    connect(exchangeLoader, &RtsLoader::requestFinished, this, &MainWindow::rtsLoaderRecv);
     connect(toolBar, &ToolBarWidget::menuAddDeal, this, &MainWindow::actAddDeal);
     connect(toolBar, &ToolBarWidget::menuExportTable, this, &MainWindow::actExportData);
     connect(toolBar, &ToolBarWidget::menuExportDatabase, this, &MainWindow::actExportDatabase);
@@ -184,11 +190,14 @@ void MainWindow::showEvent(QShowEvent* event)
         return;
     shown = true;
     createPages();
-    if (gateway)
+    if (gateway) {
         connect(gateway, &DatabaseGateway::reqRetFilters, this, &MainWindow::reqRecvFilters);
+        connect(gateway, &DatabaseGateway::onInsertNewTickers, this, &MainWindow::recvNewTickers);
+    }
     actUpdateFilters();
     startQuikLink();
     GuiPause::pause(200);
+    checkUsdRates();
 }
 
 void MainWindow::actAbout()
@@ -222,6 +231,7 @@ void MainWindow::flushPendingRows()
 void MainWindow::timerTimeout()
 {
     flushPendingRows();
+    usdRateSteps();
     statusStep();
 }
 

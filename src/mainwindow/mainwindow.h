@@ -23,6 +23,7 @@
 #include "orderdata.h"
 #include "paramsdata.h"
 #include "parser.h"
+#include "rtsloaderreply.h"
 
 namespace Json {
 class Value;
@@ -54,6 +55,8 @@ class QTimer;
 class Quik;
 class DravikWidget;
 class QTranslator;
+class RTSDataDownloader;
+class RtsLoader;
 
 // The journal's main window: filter panels, page stack and status bar; the
 // only producer of the gateway's write queues.
@@ -213,9 +216,23 @@ public slots:
     void updateSymbol(QString ticker);
     void updateSymbol(int market_platform, QString ticker);
     void requestMarketInstruments(int market_platform);
+    // The exchange loader's finished replies; each is deleted here.
+    void rtsLoaderRecv(RtsLoaderReply* reply);
+    // Symbols new to the journal, completed when their details arrive.
+    void recvNewTickers(QVector<DatabaseGateway::SymbolInfo> s);
+    // New symbols from an instrument list, one per strike for options.
+    void addTickers(int market_platform, QList<RtsLoaderReply::Instruments::Entry> lst);
 
 signals:
     void sendUpdatedSymbol(DatabaseGateway::SymbolInfo si);
+    // The platform negated when the download failed.
+    void rtsInstrumentsDownloaded(int market_platform, QList<RtsLoaderReply::Instruments::Entry> instruments);
+    void rtsInstrumentInfoDownloaded(RtsLoaderReply::InstrumentInfo info);
+
+public:
+    // Asks the exchange for the journal's provisional USD/RUB days, at most
+    // once in five minutes; the data timer writes the rates back.
+    void checkUsdRates();
 
 public:
     // A commission table row of a stored symbol, and what of an edited row
@@ -270,6 +287,10 @@ private:
     void showQScalpFailed();
     // Closes an open import wizard without writing its trades.
     void releaseImportWizard();
+    // The USD/RUB steps of the data timer: write-backs and the daily check.
+    void usdRateSteps();
+    // Merges a contract's details into its pending new symbol and stores it.
+    void completeSymbol(const RtsLoaderReply::InstrumentInfo& info);
 
     using PageUpdate = std::function<void(QAbstractTableModel*, QAbstractTableModel*)>;
     // Fills a page's models (made here when the page has none yet) from
@@ -357,6 +378,17 @@ private:
     QList<DriveTrade> driveTrades;
     quint64 lastTicket = 0;
     qint64 storedSerial = -1;
+    RTSDataDownloader* rateDownloader = nullptr;
+    RtsLoader* exchangeLoader = nullptr;
+    // Days of the last daily check, and when it ran.
+    QVector<QDate> unconfirmedDays;
+    QDateTime usdRequestTime;
+    QTime usdDailyTime;
+    // Days the references editor asked for, until their rates arrive.
+    QVector<QDate> requestedDays;
+    int fruitlessTicks = 0;
+    QStringList pendingTickers;
+    QList<DatabaseGateway::SymbolInfo> pendingSymbols;
 };
 
 #endif // MAINWINDOW_H

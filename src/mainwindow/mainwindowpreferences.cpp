@@ -12,6 +12,7 @@
 #include "referenceswidget.h"
 #include "secretstore.h"
 #include "tablemodel.h"
+#include "tickerinfowidget.h"
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -184,7 +185,14 @@ void MainWindow::actCommission()
 
 void MainWindow::actTickers()
 {
-    // The instrument browser comes with the exchange loader.
+    // A new browser each time; it lives until the user closes it.
+    auto* browser = new TickerInfoWidget(nullptr);
+    browser->setAttribute(Qt::WA_DeleteOnClose);
+    browser->setWindowModality(Qt::ApplicationModal);
+    connect(browser, &TickerInfoWidget::needTickersInfo, this, &MainWindow::requestMarketInstruments);
+    connect(this, &MainWindow::rtsInstrumentsDownloaded, browser, &TickerInfoWidget::updateInstruments);
+    connect(browser, &TickerInfoWidget::addTickers, this, &MainWindow::addTickers);
+    browser->show();
 }
 
 void MainWindow::openSettingsUrl(const QString& key)
@@ -274,28 +282,4 @@ void MainWindow::fillReference(
         update(model);
     else if (own)
         delete model;
-}
-
-// The exchange loader answers these once it is there; until then they
-// change nothing.
-void MainWindow::updateUSD(QDate from, QDate to)
-{
-    Q_UNUSED(from);
-    Q_UNUSED(to);
-}
-
-void MainWindow::updateSymbol(QString ticker)
-{
-    Q_UNUSED(ticker);
-}
-
-void MainWindow::updateSymbol(int market_platform, QString ticker)
-{
-    Q_UNUSED(market_platform);
-    Q_UNUSED(ticker);
-}
-
-void MainWindow::requestMarketInstruments(int market_platform)
-{
-    Q_UNUSED(market_platform);
 }

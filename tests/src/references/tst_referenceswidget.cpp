@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+#include "contextmenudriver.h"
 #include "databasegateway.h"
 #include "journaltesting.h"
 #include "pagejournal.h"
@@ -123,38 +124,7 @@ void selectViewRows(QTableView* table, const QList<int>& rows)
                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
-// Answers the next context menu of the window from inside its own loop:
-// records its entries and clicks `choice` (an empty choice closes it).
-class MenuDriver
-{
-public:
-    explicit MenuDriver(const QString& choice)
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this, choice] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu || !menu->isVisible())
-                return;
-            m_timer.stop();
-            QAction* chosen = nullptr;
-            for (QAction* a : menu->actions()) {
-                entries << (a->isSeparator() ? QStringLiteral("-") : a->text());
-                if (!a->isSeparator() && a->text() == choice)
-                    chosen = a;
-            }
-            if (chosen)
-                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(chosen).center());
-            else
-                menu->close();
-        });
-        m_timer.start(5);
-    }
-
-    bool shown() const { return !entries.isEmpty(); }
-    QStringList entries;
-
-private:
-    QTimer m_timer;
-};
+using MenuDriver = ContextMenuDriver;
 
 // Every request and change the window sends, as text.
 class Log : public QObject
