@@ -1,5 +1,6 @@
 #include "freexlworkbook.h"
 
+#include "biffcellcount.h"
 #include "readerlimits.h"
 #include "workbook.h"
 
@@ -47,6 +48,16 @@ QString cellText(const FreeXL_CellValue& value)
 
 bool FreeXlWorkbook::load(const QString& path, Workbook* workbook)
 {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse(QStringLiteral("the file cannot be opened"));
+    const qint64 claimed = BiffCellCount::of(file.read(ReaderLimits::MaxFileBytes));
+    file.close();
+    if (claimed < 0)
+        return refuse(QStringLiteral("the .xls file is damaged or no workbook"));
+    if (claimed > MaxClaimedCells)
+        return refuse(QStringLiteral("its worksheets claim more than %1 cells").arg(MaxClaimedCells));
+
     const void* raw = nullptr;
     const int opened = freexl_open(QFile::encodeName(path).constData(), &raw);
     const Handle handle(raw);

@@ -146,6 +146,8 @@ void TestXlsReader::hostileFiles_data()
     QTest::newRow("xlsx part inflating past its bound") << "inflating" << "inflates past 128 MiB";
     QTest::newRow("truncated xls") << "truncated" << "damaged";
     QTest::newRow("xls over 64 MiB") << "long" << "larger than 64 MiB";
+    QTest::newRow("xls text running past its record") << "format_text_overflow.xls" << "damaged";
+    QTest::newRow("xls claiming more cells than a sheet holds") << "claiming_cells.xls" << "more than 16777216 cells";
     QTest::newRow("cell past the last column") << "beyond_columns.xlsx" << "beyond 16384 columns x 1048576 rows";
     QTest::newRow("cell past the last row") << "beyond_rows.xlsx" << "beyond 16384 columns x 1048576 rows";
 }

@@ -234,7 +234,8 @@ def biff_cell(row, column, value, strings):
     return record(0x0203, place + struct.pack("<d", number))
 
 
-def biff_workbook(sheets, password=False):
+def biff_workbook(sheets, password=False, claimed=None):
+    """claimed: the (rows, columns) every sheet's dimension record claims."""
     strings = {}
     for _, rows in sheets:
         for row in rows:
@@ -276,6 +277,8 @@ def biff_workbook(sheets, password=False):
         last_row = max((r for r, _ in used), default=-1) + 1
         first_col = min((c for _, c in used), default=0)
         last_col = max((c for _, c in used), default=-1) + 1
+        if claimed:
+            first_row, last_row, first_col, last_col = 0, claimed[0], 0, claimed[1]
         stream += bof(0x0010) + record(0x0200, struct.pack("<IIHHH", first_row, last_row, first_col, last_col, 0))
         for r, row in enumerate(rows):
             for c, value in enumerate(row):
@@ -285,9 +288,9 @@ def biff_workbook(sheets, password=False):
     return bytes(stream)
 
 
-def write_xls(path, sheets, password=False):
+def write_xls(path, sheets, password=False, claimed=None):
     with open(path, "wb") as f:
-        f.write(compound_file([("Workbook", biff_workbook(sheets, password))]))
+        f.write(compound_file([("Workbook", biff_workbook(sheets, password, claimed))]))
 
 
 # ---------------------------------------------------------------- OOXML ---
@@ -415,6 +418,19 @@ def main(argv):
         write_xlsx(os.path.join(folder, name + ".xlsx"), sheets)
     write_xls(os.path.join(folder, "protected.xls"), ONE_SHEET, password=True)
     write_encrypted_xlsx(os.path.join(folder, "protected.xlsx"))
+    # A number format whose text claims more characters than its record holds.
+    book = bytearray(biff_workbook(ONE_SHEET))
+    at = 0
+    while at + 4 <= len(book):
+        kind, size = struct.unpack_from("<HH", book, at)
+        if kind == 0x041E:
+            struct.pack_into("<H", book, at + 6, 0xFF00)
+        at += 4 + size
+    with open(os.path.join(folder, "format_text_overflow.xls"), "wb") as f:
+        f.write(compound_file([("Workbook", bytes(book))]))
+    # Two sheets of two cells that claim all 65,536 x 256 cells each.
+    write_xls(os.path.join(folder, "claiming_cells.xls"), [("A", [["x", "y"]]), ("B", [["x", "y"]])],
+              claimed=(65536, 256))
     with open(os.path.join(folder, "text_renamed.xls"), "wb") as f:
         f.write("06.05.2013;10:00:05;SBER;Buy;101.25;100\r\n".encode("cp1251"))
     cell = '<c r="%s" t="inlineStr"><is><t>x</t></is></c>'
