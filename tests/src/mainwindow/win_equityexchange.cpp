@@ -1,0 +1,162 @@
+// The real program completing the journal's provisional USD/RUB days, as a
+// new user meets it: a fresh data folder, the rates export served by
+// python3's http.server, the other exchange sites on an unused port; the
+// program ends by SIGTERM and isql-fb reads what it stored.
+#include <QDir>
+#include <QHostAddress>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+#include "journaltesting.h"
+#include "programhome.h"
+#include "windowtesting.h"
+
+using JournalTesting::waitUntil;
+
+namespace {
+
+const char* const kProvisional[] = {
+    "insert into steps (steptype_id, d, rate, rts_updated) values (2, '2013-05-06', 30, 0)",
+    "insert into steps (steptype_id, d, rate, rts_updated) values (2, '2013-05-07', 30, 0)",
+    "insert into steps (steptype_id, d, rate, rts_updated) values (2, '2013-05-08', 30, 0)",
+};
+
+// A port nothing listens on when this returns.
+quint16 freePort()
+{
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return QDir().mkpath(QFileInfo(path).path()) && f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// "date rate rts_updated" of the three days, as isql-fb reads them.
+QString stepsOf(const QString& journal)
+{
+    QStringList lines;
+    for (const char* day : {"2013-05-06", "2013-05-07", "2013-05-08"}) {
+        const QString where = QStringLiteral(" from steps where steptype_id = 2 and d = '%1'").arg(QLatin1String(day));
+        lines << QStringLiteral("%1 %2 %3")
+                     .arg(QLatin1String(day))
+                     .arg(ProgramHome::isqlNumber(journal, QStringLiteral("select cast(rate * 10 as integer)") + where))
+                     .arg(ProgramHome::isqlNumber(journal, QStringLiteral("select rts_updated") + where));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+class EquityExchangeWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // What the rates site answers: `reply` for every rates export, or no
+    // server at all when it is empty.
+    void provisionalDaysAreCompletedFromTheExchange_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("steps");
+        const QString unchanged = QStringLiteral("2013-05-06 300 0\n2013-05-07 300 0\n2013-05-08 300 0");
+        QTest::addRow("late rates") << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rtsdata><rates>\n"
+                                                  "<rate moment=\"2013-05-06 10:00:00\" value=\"30.1\"/>\n"
+                                                  "<rate moment=\"2013-05-06 18:30:00\" value=\"30.5\"/>\n"
+                                                  "<rate moment=\"2013-05-07 10:00:00\" value=\"30.9\"/>\n"
+                                                  "<rate moment=\"2013-05-08 10:00:00\" value=\"31.2\"/>\n"
+                                                  "<rate moment=\"2013-05-08 16:00:00\" value=\"31.4\"/>\n"
+                                                  "</rates></rtsdata>\n")
+                                    << QStringLiteral("2013-05-06 305 1\n2013-05-07 300 0\n2013-05-08 314 1");
+        QTest::addRow("a 15:10 moment") << QByteArray("<rtsdata><rates>\n"
+                                                      "<rate moment=\"2013-05-06 10:00:00\" value=\"30.1\"/>\n"
+                                                      "<rate moment=\"2013-05-06 18:30:00\" value=\"30.5\"/>\n"
+                                                      "<rate moment=\"2013-05-07 15:10:00\" value=\"30.9\"/>\n"
+                                                      "</rates></rtsdata>\n")
+                                        << unchanged;
+        QTest::addRow("no server") << QByteArray() << unchanged;
+    }
+
+    void provisionalDaysAreCompletedFromTheExchange()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, steps);
+        QTemporaryDir home;
+        QString journal;
+        QString error;
+        QStringList statements;
+        for (const char* s : kProvisional)
+            statements << QLatin1String(s);
+        QVERIFY2(ProgramHome::makeJournal(home.path(), statements, &journal, &error), qPrintable(error));
+        const QString data = ProgramHome::dataFolder(home.path());
+
+        const quint16 served = freePort();
+        const quint16 unused = freePort();
+        QVERIFY(served && unused && served != unused);
+        QProcess site;
+        if (!reply.isEmpty()) {
+            const QString replies = home.path() + QStringLiteral("/replies");
+            QVERIFY(writeFile(replies + QStringLiteral("/export/derivatives/currency-rate.aspx"), reply));
+            site.setProcessChannelMode(QProcess::SeparateChannels);
+            site.start(QStringLiteral("python3"),
+                {QStringLiteral("-m"), QStringLiteral("http.server"), QStringLiteral("--bind"),
+                    QStringLiteral("127.0.0.1"), QString::number(served), QStringLiteral("--directory"), replies});
+            QVERIFY(site.waitForStarted(10000));
+            QVERIFY2(waitUntil(
+                         [&] {
+                             QTcpSocket probe;
+                             probe.connectToHost(QHostAddress::LocalHost, served);
+                             return probe.waitForConnected(200);
+                         },
+                         10000),
+                "http.server did not come up");
+        }
+        {
+            const QString other = QStringLiteral("http://127.0.0.1:%1").arg(unused);
+            QString ini = QStringLiteral("[General]\nMoexSiteUrl=http://127.0.0.1:%1\n").arg(served);
+            for (const char* key : {"RtsSiteUrl", "UxSiteUrl", "MoexContestUrl", "RtsContestUrl", "UxContestUrl"})
+                ini += QLatin1String(key) + QLatin1Char('=') + other + QLatin1Char('\n');
+            QVERIFY(writeFile(data + QStringLiteral("/settings.ini"), ini.toUtf8()));
+        }
+
+        QProcess equity;
+        QVERIFY(WindowTesting::startProgram(equity, home.path(), home.path() + QStringLiteral("/work")));
+        const QString log = data + QStringLiteral("/log.txt");
+        QVERIFY2(waitUntil([&] { return ProgramHome::readAll(log).contains("MainWindow was showed."); }, 30000),
+            "the window did not come up");
+        QTest::qWait(25000);
+        QVERIFY(WindowTesting::screenshot(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'))));
+
+        ::kill(pid_t(equity.processId()), SIGTERM);
+        QVERIFY(equity.waitForFinished(60000));
+        QCOMPARE(equity.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(equity.exitCode(), 0);
+        QCOMPARE(stepsOf(journal), steps);
+
+        if (!reply.isEmpty()) {
+            site.terminate();
+            QVERIFY(site.waitForFinished(10000));
+            // http.server logs one line per request.
+            const QString requests = QString::fromUtf8(site.readAllStandardError());
+            const QRegularExpression line(QStringLiteral("\"GET ([^ ]+) HTTP"));
+            QStringList targets;
+            for (auto it = line.globalMatch(requests); it.hasNext();)
+                targets << it.next().captured(1);
+            QCOMPARE(targets,
+                QStringList {QStringLiteral("/export/derivatives/currency-rate.aspx?language=ru&currency=USD/RUB"
+                                            "&moment_start=2013-05-06&moment_end=2013-05-08")});
+        }
+    }
+};
+
+QTEST_MAIN(EquityExchangeWindowTest)
+#include "win_equityexchange.moc"
