@@ -3,7 +3,9 @@
 #include <QStringList>
 
 #include "dderawmode.h"
+#include "qrixmode.h"
 #include "quikmode.h"
+#include "transaqmode.h"
 
 const QList<ProbeModes::Entry>& ProbeModes::all()
 {
@@ -12,6 +14,10 @@ const QList<ProbeModes::Entry>& ProbeModes::all()
          [](ProbeOutput* out) -> ProbeMode* { return new QuikMode(out); }},
         {QStringLiteral("dde-raw"), QStringLiteral("SERVICE"),
          [](ProbeOutput* out) -> ProbeMode* { return new DdeRawMode(out); }},
+        {QStringLiteral("transaq"), QStringLiteral("LIB"),
+         [](ProbeOutput* out) -> ProbeMode* { return new TransaqMode(out); }},
+        {QStringLiteral("qrix"), QStringLiteral("PORT"),
+         [](ProbeOutput* out) -> ProbeMode* { return new QrixMode(out); }},
     };
     return modes;
 }
