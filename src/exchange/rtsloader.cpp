@@ -289,7 +289,10 @@ void RtsLoader::askStrikes(const QString& url, RtsLoaderReply* reply)
 {
     const RtsLoaderReply::Instruments::Entry* entry = reply->instruments->entries.at(reply->page);
     QRegExp code(QStringLiteral("(.+)M(\\d+)\\D*"), Qt::CaseSensitive);
-    if (code.indexIn(entry->full_name) < 0) {
+    // The pattern takes time in the square of a name it does not fit, so
+    // it is tried only on a name that holds an "M" and a digit after its start.
+    const bool fits = QRegExp(QStringLiteral(".M\\d"), Qt::CaseSensitive).indexIn(entry->full_name) >= 0;
+    if (!fits || code.indexIn(entry->full_name) < 0) {
         LogStream(kError, m_log.categories()) << "Invalid option full ticker: " << entry->full_name;
         finish(reply, RtsLoaderReply::NetworkFailed);
         return;

@@ -41,7 +41,7 @@ namespace RtsText {
 QString pageText(const QByteArray& body)
 {
     const int end = body.indexOf('\0');
-    return QString::fromUtf8(body.constData(), end < 0 ? body.size() : end);
+    return QString::fromUtf8(body.constData(), qMax(0, end < 0 ? body.size() : end));
 }
 
 QString fromWindows1251(const char* text)
@@ -78,9 +78,16 @@ bool parsePageCount(const QString& text, int* page, int* lastPage)
         return false;
     *lastPage = number.cap(0).toInt();
 
-    // The page shown is the plain number of the last span.
+    // The page shown is the plain number of the last span. Only the text
+    // from the last "<span" to the end of the last "</span" can hold it, so
+    // the pattern reads that alone and a long bar is not scanned again for
+    // every number in it.
+    const int lastOpen = qMax(0, links.lastIndexOf(QLatin1String("<span")));
+    const int lastClose = links.lastIndexOf(QLatin1String("</span"));
+    if (lastClose < lastOpen)
+        return false;
     QRegExp shown(QStringLiteral("\\d+(?!.*<span)(?=.*<\\/span)"), Qt::CaseSensitive);
-    if (shown.indexIn(links) < 0)
+    if (shown.indexIn(links.mid(lastOpen, lastClose + 6 - lastOpen)) < 0)
         return false;
     *page = shown.cap(0).toInt();
 

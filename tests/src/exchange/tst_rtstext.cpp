@@ -47,6 +47,11 @@ void TestRtsText::pageCount_data()
     QTest::addRow("links 1 and 2, span 3") << ExchangePages::navBar(3, 3) << true << 3 << 3;
     QTest::addRow("options call") << ExchangePages::navBar(2, 5, QStringLiteral("fChPageO")) << true << 2 << 5;
     QTest::addRow("plain call") << ExchangePages::navBar(1, 7, QStringLiteral("fChPage")) << true << 1 << 7;
+    QTest::addRow("span after 300 links") << ExchangePages::navBar(300, 300) << true << 300 << 300;
+    QTest::addRow("no span closed after the last")
+        << QStringLiteral("<a class=pnav href=\"javascript:fChPageF(1)\">1</a> <span class=pnav>2</span> "
+                          "<span class=pnav>3</a>")
+        << false << -1 << -1;
     QTest::addRow("span first") << ExchangePages::navBar(1, 4) << true << 1 << 4;
     QTest::addRow("no span")
         << ExchangePages::navBar(QList<NavItem> { { 1, false }, { 2, false } }) << false << -1 << -1;
