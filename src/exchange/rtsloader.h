@@ -30,9 +30,6 @@ public:
     // base: "Si" in October 2014 gives "SiZ4", in December 2014 "SiH5".
     QString monthCodedTicker(QString ticker);
 
-    // The page parsers, for callers that hold page text.
-    const RtsPageParser& parser() const { return m_parser; }
-
 signals:
     void requestFinished(RtsLoaderReply* reply);
 
