@@ -475,6 +475,96 @@
     </message>
 </context>
 <context>
+    <name>L4IFiltersWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Форма</translation>
+    </message>
+    <message>
+        <source>Filter for traders:</source>
+        <translation>Фильтр участников:</translation>
+    </message>
+    <message>
+        <source>Exchange:</source>
+        <translation>Биржа:</translation>
+    </message>
+    <message>
+        <source>Year:</source>
+        <translation>Год:</translation>
+    </message>
+    <message>
+        <source>RTS</source>
+        <translation>РТС</translation>
+    </message>
+    <message>
+        <source>UX</source>
+        <translation>УБ</translation>
+    </message>
+    <message>
+        <source>Begin:</source>
+        <translation>Начало:</translation>
+    </message>
+    <message>
+        <source>End:</source>
+        <translation>Конец:</translation>
+    </message>
+    <message>
+        <source>Import Deals</source>
+        <translation>Загрузить сделки</translation>
+    </message>
+</context>
+<context>
+    <name>L4IWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Форма</translation>
+    </message>
+    <message>
+        <source>Exchange:</source>
+        <translation>Биржа:</translation>
+    </message>
+    <message>
+        <source>RTS</source>
+        <translation>РТС</translation>
+    </message>
+    <message>
+        <source>UX</source>
+        <translation>УБ</translation>
+    </message>
+    <message>
+        <source>Year:</source>
+        <translation>Год:</translation>
+    </message>
+    <message>
+        <source>Begin:</source>
+        <translation>Начало:</translation>
+    </message>
+    <message>
+        <source>End:</source>
+        <translation>Конец:</translation>
+    </message>
+    <message>
+        <source>Get stat</source>
+        <translation>Загрузить статистику</translation>
+    </message>
+    <message>
+        <source>Import Deals</source>
+        <translation>Загрузить сделки</translation>
+    </message>
+    <message>
+        <source>loaded</source>
+        <translation>загружено</translation>
+    </message>
+    <message>
+        <source>Responce error</source>
+        <translation>Ошибка ответа</translation>
+    </message>
+    <message>
+        <source>Downloading...</source>
+        <translation>Загрузка...</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Журнал Сделок VelmoraTrade</source>
@@ -1331,6 +1421,109 @@
     </message>
 </context>
 <context>
+    <name>TickerInfoWidget</name>
+    <message>
+        <source>Tickers Info</source>
+        <translation>Инструменты биржи</translation>
+    </message>
+    <message>
+        <source>RTS Futures</source>
+        <translation>Фьючерсы РТС</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>FullName</source>
+        <translation>Полное название</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Описание</translation>
+    </message>
+    <message>
+        <source>Expiration</source>
+        <translation>Исполнение</translation>
+    </message>
+    <message>
+        <source>RTS Options</source>
+        <translation>Опционы РТС</translation>
+    </message>
+    <message>
+        <source>Ref</source>
+        <translation>Код</translation>
+    </message>
+    <message>
+        <source>Base</source>
+        <translation>Базовый актив</translation>
+    </message>
+    <message>
+        <source>RTS Standart</source>
+        <translation>РТС Стандарт</translation>
+    </message>
+    <message>
+        <source>Ticker</source>
+        <translation>Тикер</translation>
+    </message>
+    <message>
+        <source>ISIN</source>
+        <translation>ISIN</translation>
+    </message>
+    <message>
+        <source>RTS Classica</source>
+        <translation>РТС Классика</translation>
+    </message>
+    <message>
+        <source>UX Futures</source>
+        <translation>Фьючерсы УБ</translation>
+    </message>
+    <message>
+        <source>UX Options</source>
+        <translation>Опционы УБ</translation>
+    </message>
+    <message>
+        <source>UX Spot</source>
+        <translation>Спот УБ</translation>
+    </message>
+    <message>
+        <source>symbols.txt</source>
+        <translation>symbols.txt</translation>
+    </message>
+    <message>
+        <source>Ticker:</source>
+        <translation>Тикер:</translation>
+    </message>
+    <message>
+        <source>FullCode:</source>
+        <translation>Полный код:</translation>
+    </message>
+    <message>
+        <source>Market:</source>
+        <translation>Рынок:</translation>
+    </message>
+    <message>
+        <source>Lot:</source>
+        <translation>Лот:</translation>
+    </message>
+    <message>
+        <source>FullCode</source>
+        <translation>Полный код</translation>
+    </message>
+    <message>
+        <source>Market</source>
+        <translation>Рынок</translation>
+    </message>
+    <message>
+        <source>Lot</source>
+        <translation>Лот</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Загрузить</translation>
+    </message>
+</context>
+<context>
     <name>TickersModel</name>
     <message>
         <source>Enable</source>
@@ -1667,6 +1860,100 @@
     <message>
         <source>New strategy...</source>
         <translation>Новая стратегия...</translation>
+    </message>
+</context>
+<context>
+    <name>Transaq</name>
+    <message>
+        <source>Transaq disconnected</source>
+        <translation>Transaq отключён</translation>
+    </message>
+</context>
+<context>
+    <name>Velmora::DdeClient</name>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t determine date format</source>
+        <translation>Не удалось определить формат даты</translation>
+    </message>
+</context>
+<context>
+    <name>Velmora::DdeDealsClient</name>
+    <message>
+        <source>Wrong deals table format</source>
+        <translation>Неверный формат таблицы сделок</translation>
+    </message>
+</context>
+<context>
+    <name>Velmora::DdeOrdersClient</name>
+    <message>
+        <source>Wrong orders table format</source>
+        <translation>Неверный формат таблицы заявок</translation>
+    </message>
+</context>
+<context>
+    <name>Velmora::DdeParamsClient</name>
+    <message>
+        <source>Wrong params table format</source>
+        <translation>Неверный формат таблицы параметров</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::BPI::StatsDataModel</name>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Место</translation>
+    </message>
+    <message>
+        <source>Zachet</source>
+        <translation>Зачёт</translation>
+    </message>
+    <message>
+        <source>Nick</source>
+        <translation>Ник</translation>
+    </message>
+    <message>
+        <source>Broker</source>
+        <translation>Брокер</translation>
+    </message>
+    <message>
+        <source>Registration Date</source>
+        <translation>Дата регистрации</translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation>Итого</translation>
+    </message>
+    <message>
+        <source>Orders</source>
+        <translation>Заявки</translation>
+    </message>
+    <message>
+        <source>Trades</source>
+        <translation>Сделки</translation>
+    </message>
+    <message>
+        <source>Equity %</source>
+        <translation>Доходность %</translation>
+    </message>
+    <message>
+        <source>Equity rub</source>
+        <translation>Доход, руб.</translation>
+    </message>
+    <message>
+        <source>Summary equity %</source>
+        <translation>Общая доходность %</translation>
+    </message>
+    <message>
+        <source>Summary equity rub</source>
+        <translation>Общий доход, руб.</translation>
     </message>
 </context>
 </TS>
