@@ -1,5 +1,5 @@
 # equity_add_fuzz_test(<name> PROJECT <dir> SEEDS <dir> SECONDS <n>
-#                      [SETUPS <n>] [ARGS <-Dvar=value...>])
+#                      [SETUPS <n>] [MAXLEN <bytes>] [ARGS <-Dvar=value...>])
 # Builds the clang/libFuzzer project in <dir> (which makes <name> and
 # <name>_sanitized) as an external project and registers the test <name>: a
 # run of the import library's run-fuzz.sh over the seed files for <n>
@@ -23,13 +23,16 @@ if(EQUITY_FUZZ_CXX AND NOT DEFINED EQUITY_FUZZ_USABLE)
 endif()
 
 function(equity_add_fuzz_test name)
-  cmake_parse_arguments(F "" "PROJECT;SEEDS;SECONDS;SETUPS" "ARGS" ${ARGN})
+  cmake_parse_arguments(F "" "PROJECT;SEEDS;SECONDS;SETUPS;MAXLEN" "ARGS" ${ARGN})
   if(NOT EQUITY_FUZZ_USABLE)
     message(STATUS "No clang++ with libFuzzer: ${name} is not built")
     return()
   endif()
   if(NOT DEFINED F_SETUPS)
     set(F_SETUPS 0)
+  endif()
+  if(NOT DEFINED F_MAXLEN)
+    set(F_MAXLEN 512)
   endif()
   set(binary_dir ${CMAKE_CURRENT_BINARY_DIR}/${name})
   ExternalProject_Add(${name}_project
@@ -46,7 +49,7 @@ function(equity_add_fuzz_test name)
   add_test(NAME ${name}
     COMMAND ${PROJECT_SOURCE_DIR}/cmake/run-isolated.sh
       ${PROJECT_SOURCE_DIR}/tests/dravik_gui/fuzz/run-fuzz.sh ${binary_dir}/${name} ${binary_dir}/${name}_sanitized
-      ${F_SEEDS} ${CMAKE_BINARY_DIR}/${name} ${F_SECONDS} ${F_SETUPS})
+      ${F_SEEDS} ${CMAKE_BINARY_DIR}/${name} ${F_SECONDS} ${F_SETUPS} ${F_MAXLEN})
   set_tests_properties(${name} PROPERTIES
     TIMEOUT 300
     ENVIRONMENT "ASAN_OPTIONS=abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")

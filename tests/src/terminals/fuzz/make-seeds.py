@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the fuzz target's seeds into seeds/: the hand-built blocks of the
+"""Writes the fuzz target's seeds into seeds/blocks/: the hand-built blocks of the
 table and client tests, each input a reader byte (0 table, 1 orders, 2 deals,
 3 parameters) and blocks, each with its u16 LE length."""
 import os
@@ -79,7 +79,7 @@ seeds = {
                    table([['Si', 1.0, 2.0]])),
 }
 
-os.makedirs(os.path.join(here, 'seeds'), exist_ok=True)
+os.makedirs(os.path.join(here, 'seeds', 'blocks'), exist_ok=True)
 for name, data in seeds.items():
-    with open(os.path.join(here, 'seeds', name + '.bin'), 'wb') as f:
+    with open(os.path.join(here, 'seeds', 'blocks', name + '.bin'), 'wb') as f:
         f.write(data)
