@@ -1,5 +1,7 @@
 // Contest data against a real journal: days, statistics, stored deal
 // downloads, and contest packages through the worker.
+#include <QComboBox>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,8 +15,10 @@
 #include "databasegateway.h"
 #include "databasegatewayprivate.h"
 #include "gatewaytestcase.h"
+#include "importclock.h"
 #include "journalfixture.h"
 #include "journaltesting.h"
+#include "l4ifilterswidget.h"
 #include "l4iwidget.h"
 #include "loggermanager.h"
 #include "tablemodel.h"
@@ -468,22 +472,25 @@ private slots:
 
     void theContestPageLearnsOfStoredDeals()
     {
-        L4IWidget page;
+        // The page lists stored deals once it shows a day of the contest.
+        struct ClockGuard
+        {
+            ~ClockGuard() { ImportClock::reset(); }
+        } clock;
+        ImportClock::setFixed(QDateTime(may(10), QTime(12, 0)));
+        L4IFiltersWidget panel;
+        L4IWidget page(&panel);
+        page.show();
+        page.updateDays(1, 2013, { may(8), may(9) });
+        QCOMPARE(panel.getEndDateCombo()->currentText(), QStringLiteral("2013-05-09"));
+
         connect(gateway.get(), &DatabaseGateway::onL4IDealsInserted, &page, &L4IWidget::dealsInserted,
             Qt::QueuedConnection);
         gateway->insertL4IDeals(1, QStringLiteral("фондовый"), QStringLiteral("L4I"), QStringLiteral("Olga"), may(8),
             { contestDeal(7, QStringLiteral("SBER"), QDateTime(may(8), QTime(10, 30)), -1, 98.5) });
         gateway->insertL4IDeals(2, QString(), QStringLiteral("L4I"), QStringLiteral("Olga"), may(9), {});
-        QVERIFY(waitUntil([&] { return page.insertedDeals().size() == 2; }));
-        const L4IWidget::InsertedDeals& one = page.insertedDeals().at(0);
-        QCOMPARE(one.market, 1);
-        QCOMPARE(one.date, may(8));
-        QCOMPARE(one.trader, QStringLiteral("Olga"));
-        QCOMPARE(one.count, 1);
-        const L4IWidget::InsertedDeals& none = page.insertedDeals().at(1);
-        QCOMPARE(none.market, 2);
-        QCOMPARE(none.date, may(9));
-        QCOMPARE(none.count, 0);
+        const QString both = QStringLiteral("Olga(2013-05-08) loaded\nOlga(2013-05-09) loaded\n");
+        QVERIFY(waitUntil([&] { return panel.getInfoLabel()->text() == both; }));
         // Both downloads are recorded.
         QList<L4IWidget::DealsRequest> list;
         QVERIFY(gateway->l4iFillDownloads(0, QDate(), QDate(), &list));
@@ -498,6 +505,7 @@ private slots:
         const QVariant v = QVariant::fromValue(r);
         QCOMPARE(v.userType(), type);
         QVERIFY(v.value<L4IWidget::DealsRequest>() == r);
+        QCOMPARE(v.value<L4IWidget::DealsRequest>().market, 2);
     }
 };
 
