@@ -93,7 +93,10 @@ struct Layout {
     QPoint xEnabled;
     QPoint terminalTab;
     QPoint precision;
+    QPoint login;
     QPoint password;
+    QPoint server;
+    QPoint port;
     QPoint save;
     QString optionsTitle;
     // The main window's buttons and the Deals page's row of the "S1" deal.
@@ -227,13 +230,19 @@ bool measure(Layout* layout)
     tabs->setCurrentIndex(3);
     QTest::qWait(200);
     QWidget* precision = widgetNamed(&dialog, QStringLiteral("spinProgrammPrecision"));
+    QWidget* login = widgetNamed(&dialog, QStringLiteral("txtTerminalTransaqLogin"));
     QWidget* password = widgetNamed(&dialog, QStringLiteral("txtTerminalTransaqPassword"));
+    QWidget* server = widgetNamed(&dialog, QStringLiteral("txtTerminalTransaqIP"));
+    QWidget* port = widgetNamed(&dialog, QStringLiteral("txtTerminalTransaqPort"));
     QWidget* save = widgetNamed(&dialog, QStringLiteral("btnSave"));
-    if (!precision || !password || !save)
+    if (!precision || !login || !password || !server || !port || !save)
         return false;
     // Left of the spin box's arrows.
     layout->precision = precision->mapTo(&dialog, QPoint(precision->width() / 4, precision->height() / 2));
+    layout->login = inWindow(login);
     layout->password = inWindow(password);
+    layout->server = inWindow(server);
+    layout->port = inWindow(port);
     layout->save = inWindow(save);
     dialog.reject();
     return true;
@@ -307,7 +316,8 @@ private slots:
 
     void cleanupTestCase() { QCoreApplication::removeTranslator(&russian); }
 
-    // Tools -> "Options": precision 3, a TRANSAQ password, X unticked, Save.
+    // Tools -> "Options": precision 3, the TRANSAQ login, password, server
+    // and port, X unticked, Save.
     void theOptionsOfTheRealProgram()
     {
         Program program;
@@ -332,8 +342,14 @@ private slots:
         QTest::qWait(400);
         QVERIFY(click(options + layout.precision));
         QVERIFY(keys({ "ctrl+a" }) && type(QStringLiteral("3")));
-        QVERIFY(click(options + layout.password));
-        QVERIFY(keys({ "ctrl+a" }) && type(QStringLiteral("s3cret")));
+        const QList<QPair<QPoint, QString>> transaq { { layout.login, QStringLiteral("L1") },
+                                                      { layout.password, QStringLiteral("p<&w") },
+                                                      { layout.server, QStringLiteral("127.0.0.1") },
+                                                      { layout.port, QStringLiteral("3900") } };
+        for (const auto& field : transaq) {
+            QVERIFY(click(options + field.first));
+            QVERIFY(keys({ "ctrl+a" }) && type(field.second));
+        }
         QTest::qWait(300);
         QVERIFY(screenshot(QStringLiteral("04-terminal")));
         QVERIFY(click(options + layout.save));
@@ -347,7 +363,12 @@ private slots:
         QVERIFY2(text.contains(QRegularExpression(QStringLiteral("(^|\\n)Precision=3\\n"))), qPrintable(text));
         QVERIFY2(text.contains(QRegularExpression(QStringLiteral("(^|\\n)DriveTemplate=1\\n"))), qPrintable(text));
         QVERIFY2(text.contains(QRegularExpression(QStringLiteral("(^|\\n)TransaqPassword=\\S+"))), qPrintable(text));
-        QVERIFY2(!text.contains(QLatin1String("s3cret")), qPrintable(text));
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("(^|\\n)TransaqLogin=L1\\n"))), qPrintable(text));
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("(^|\\n)TransaqIp=127.0.0.1\\n"))), qPrintable(text));
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("(^|\\n)TransaqPort=3900\\n"))), qPrintable(text));
+        // Neither the password nor an escaped or URL-encoded form of it.
+        for (const char* clear : { "p<&w", "p&lt;&amp;w", "p%3C%26w" })
+            QVERIFY2(!text.contains(QLatin1String(clear)), qPrintable(text));
         QCOMPARE(isqlNumber(journal, QStringLiteral("select is_active from symbols where name = 'X'")), qint64(0));
         QCOMPARE(isqlNumber(journal, QStringLiteral("select is_active from symbols where name = 'Y'")), qint64(1));
     }
