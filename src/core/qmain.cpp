@@ -20,6 +20,7 @@
 #include "orderdata.h"
 #include "paramsdata.h"
 #include "secretstore.h"
+#include "transaq/transaqcredentials.h"
 #include "unixsignalwatcher.h"
 #include "viewconfig.h"
 
@@ -74,10 +75,11 @@ MainWindowSettings readStartSettings(AppSettings& store, DatabaseGateway* gatewa
     s.autoDeals = store.value(QStringLiteral("AutoDeals"), true).toBool();
     s.autoOrders = store.value(QStringLiteral("AutoOrders"), true).toBool();
     s.autoCalculation = store.value(QStringLiteral("AutoCalculation"), true).toBool();
-    s.transaqLogin = store.value(QStringLiteral("TransaqLogin"), QString()).toString();
-    s.transaqPassword = SecretStore::readSecret(store, QStringLiteral("TransaqPassword"));
-    s.transaqIp = store.value(QStringLiteral("TransaqIp"), QString()).toString();
-    s.transaqPort = store.value(QStringLiteral("TransaqPort"), QString()).toString();
+    const TransaqCredentials transaq = TransaqCredentials::read(store);
+    s.transaqLogin = transaq.login;
+    s.transaqPassword = transaq.password;
+    s.transaqIp = transaq.host;
+    s.transaqPort = transaq.port;
     s.drivePath = store.value(QStringLiteral("DrivePath"), QString()).toString();
     s.driveTemplate = store.value(QStringLiteral("DriveTemplate"), 0).toInt();
     return s;

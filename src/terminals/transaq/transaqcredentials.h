@@ -8,7 +8,7 @@ class Transaq;
 
 // The TRANSAQ login, password, server address and port as the settings
 // store holds them ("TransaqLogin", "TransaqPassword" in its protected
-// form, "TransaqIp", "TransaqPort"), read as the start-up reads them.
+// form, "TransaqIp", "TransaqPort"); the start-up reads them here too.
 struct TransaqCredentials
 {
     QString login;
