@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "contestrows.h"
 #include "importclock.h"
 #include "l4i_statisticsdelegate.h"
 #include "l4ifilterswidget.h"
@@ -37,21 +38,9 @@ QList<QDate> days(const QString& texts)
     return list;
 }
 
-// A statistics row as the journal's fill delivers it (17 columns).
-QVariantList statRow(const QString& trader, double profitPercent, int downloaded = 0, double deposit = 100000)
+QVariantList statRow(const QString& trader, double profitPercent, int downloaded = 0)
 {
-    return { 7, 2, 1, QStringLiteral("futures"), 40, trader, QStringLiteral("broker"), QDate(2012, 9, 1), deposit,
-             11, 5, profitPercent, 1234.5, 3.25, 5678.5, downloaded, 40 };
-}
-
-QVariantList statHeaders()
-{
-    QVariantList headers;
-    for (const char* title : { "ID", "Position", "Market", "MarketType", "TraderID", "Trader", "Broker",
-                               "Registration date", "Deposit", "Orders", "Deals", "Profit %", "Profit", "Total %",
-                               "Total", "Downloaded", "TraderID" })
-        headers << QString::fromLatin1(title);
-    return headers;
+    return ContestRows::statisticsRow(trader, profitPercent, downloaded);
 }
 
 QString requestText(const QString& what, const L4IWidget::DealsRequest& r)
@@ -83,7 +72,7 @@ struct Rig
         });
         QObject::connect(p, &L4IWidget::needStatistics, [this](L4IWidget* wdt, int market, QDate d, TableModel* model) {
             events << QStringLiteral("stat %1 %2").arg(market).arg(d.toString(kDay));
-            model->setContents(statHeaders(), stored.value(d));
+            model->setContents(ContestRows::statisticsHeaders(), stored.value(d));
             page->updateStatistics(wdt, model);
         });
         QObject::connect(p, &L4IWidget::needDownloadStatistics, [this](L4IWidget*, int market, QDate d) {
