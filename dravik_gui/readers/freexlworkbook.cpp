@@ -1,14 +1,18 @@
 #include "freexlworkbook.h"
 
-#include "biffcellcount.h"
+#include "biffstream.h"
 #include "readerlimits.h"
 #include "workbook.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QTemporaryFile>
 
 #include <freexl.h>
 
 #include <memory>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,7 +29,21 @@ bool refuse(const QString& problem)
     return false;
 }
 
-QString cellText(const FreeXL_CellValue& value)
+// FreeXL's date "yyyy-MM-dd", with or without a time, years later.
+QString laterDate(const char* text, int years)
+{
+    const QString date = QString::fromLatin1(text);
+    if (years == 0)
+        return date;
+    const int dash = date.indexOf(QLatin1Char('-'), 1);
+    bool ok = false;
+    const int year = date.leftRef(dash).toInt(&ok);
+    if (dash < 0 || !ok)
+        return date;
+    return QStringLiteral("%1").arg(year + years, 4, 10, QLatin1Char('0')) + date.midRef(dash);
+}
+
+QString cellText(const FreeXL_CellValue& value, int years)
 {
     switch (value.type) {
     case FREEXL_CELL_INT:
@@ -37,12 +55,49 @@ QString cellText(const FreeXL_CellValue& value)
         return value.value.text_value ? QString::fromUtf8(value.value.text_value) : QString();
     case FREEXL_CELL_DATE:
     case FREEXL_CELL_DATETIME:
+        return value.value.text_value ? Workbook::isoText(laterDate(value.value.text_value, years)) : QString();
     case FREEXL_CELL_TIME:
         return value.value.text_value ? Workbook::isoText(QString::fromLatin1(value.value.text_value)) : QString();
     default:
         return QString();
     }
 }
+
+// The prepared workbook where FreeXL can open it by name: a file in
+// memory, else a temporary file.
+class PreparedFile {
+public:
+    bool write(const QByteArray& bytes)
+    {
+        m_fd = memfd_create("dravik-xls", 0);
+        if (m_fd >= 0) {
+            qint64 done = 0;
+            while (done < bytes.size()) {
+                const ssize_t n = ::write(m_fd, bytes.constData() + done, size_t(bytes.size() - done));
+                if (n <= 0)
+                    return false;
+                done += n;
+            }
+            m_path = QStringLiteral("/proc/self/fd/%1").arg(m_fd);
+            return true;
+        }
+        if (!m_temporary.open() || m_temporary.write(bytes) != bytes.size() || !m_temporary.flush())
+            return false;
+        m_path = m_temporary.fileName();
+        return true;
+    }
+    QString path() const { return m_path; }
+    ~PreparedFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+private:
+    int m_fd = -1;
+    QTemporaryFile m_temporary;
+    QString m_path;
+};
 
 } // namespace
 
@@ -51,15 +106,18 @@ bool FreeXlWorkbook::load(const QString& path, Workbook* workbook)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return refuse(QStringLiteral("the file cannot be opened"));
-    const qint64 claimed = BiffCellCount::of(file.read(ReaderLimits::MaxFileBytes));
+    BiffStream stream;
+    const bool checked = stream.check(file.read(ReaderLimits::MaxFileBytes));
     file.close();
-    if (claimed < 0)
-        return refuse(QStringLiteral("the .xls file is damaged or no workbook"));
-    if (claimed > MaxClaimedCells)
-        return refuse(QStringLiteral("its worksheets claim more than %1 cells").arg(MaxClaimedCells));
+    if (!checked)
+        return refuse(stream.problem());
+    PreparedFile prepared;
+    if (!prepared.write(stream.prepared()))
+        return refuse(QStringLiteral("the workbook cannot be handed to FreeXL"));
+    const int years = stream.yearShift();
 
     const void* raw = nullptr;
-    const int opened = freexl_open(QFile::encodeName(path).constData(), &raw);
+    const int opened = freexl_open(QFile::encodeName(prepared.path()).constData(), &raw);
     const Handle handle(raw);
     if (opened != FREEXL_OK)
         return refuse(QStringLiteral("the .xls file is damaged or no workbook (FreeXL error %1)").arg(opened));
@@ -87,7 +145,7 @@ bool FreeXlWorkbook::load(const QString& path, Workbook* workbook)
                 FreeXL_CellValue value;
                 if (freexl_get_cell_value(raw, r, c, &value) != FREEXL_OK)
                     return refuse(QStringLiteral("a cell of the .xls file is damaged"));
-                QString text = cellText(value);
+                QString text = cellText(value, years);
                 if (!text.isEmpty())
                     row.cells.append({ int(c), std::move(text) });
             }

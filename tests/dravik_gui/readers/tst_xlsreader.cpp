@@ -148,6 +148,12 @@ void TestXlsReader::hostileFiles_data()
     QTest::newRow("xls over 64 MiB") << "long" << "larger than 64 MiB";
     QTest::newRow("xls text running past its record") << "format_text_overflow.xls" << "damaged";
     QTest::newRow("xls claiming more cells than a sheet holds") << "claiming_cells.xls" << "more than 16777216 cells";
+    // FreeXL converted the claimed length, reading past its directory block.
+    QTest::newRow("xls directory name past its entry") << "directory_name_overflow.xls" << "name runs past its 64 bytes";
+    QTest::newRow("xls text cell whose options run past its record")
+        << "text_options_overflow.xls" << "a text cell runs past its record";
+    // FreeXL counts a date's days one by one.
+    QTest::newRow("xls dates counting too many days") << "far_dates.xls" << "count more than 1073741824 days";
     QTest::newRow("cell past the last column") << "beyond_columns.xlsx" << "beyond 16384 columns x 1048576 rows";
     QTest::newRow("cell past the last row") << "beyond_rows.xlsx" << "beyond 16384 columns x 1048576 rows";
 }

@@ -431,6 +431,27 @@ def main(argv):
     # Two sheets of two cells that claim all 65,536 x 256 cells each.
     write_xls(os.path.join(folder, "claiming_cells.xls"), [("A", [["x", "y"]]), ("B", [["x", "y"]])],
               claimed=(65536, 256))
+    # A directory entry whose name claims more bytes than the entry holds.
+    whole = bytearray(compound_file([("Workbook", biff_workbook(ONE_SHEET))]))
+    directory = (struct.unpack_from("<I", whole, 48)[0] + 1) * SECTOR
+    struct.pack_into("<H", whole, directory + 64, 0x2000)
+    with open(os.path.join(folder, "directory_name_overflow.xls"), "wb") as f:
+        f.write(whole)
+    # A text cell whose options announce rich text runs past its record.
+    book = bytearray(biff_workbook(ONE_SHEET))
+    at = 0
+    while at + 4 <= len(book):
+        kind, size = struct.unpack_from("<HH", book, at)
+        if kind == 0x00FD:
+            struct.pack_into("<HHB1s", book, at, 0x0204, size, 0, b"")
+            struct.pack_into("<HBB", book, at + 4 + 6, 1, 0x08, ord("X"))
+            break
+        at += 4 + size
+    with open(os.path.join(folder, "text_options_overflow.xls"), "wb") as f:
+        f.write(compound_file([("Workbook", bytes(book))]))
+    # Dates a day apart from 1900 and from 9999: FreeXL counts every day.
+    write_xls(os.path.join(folder, "far_dates.xls"),
+              [("Dates", [[D(1900, 3, 1), D(9999, 12, 31)] for _ in range(1000)])])
     with open(os.path.join(folder, "text_renamed.xls"), "wb") as f:
         f.write("06.05.2013;10:00:05;SBER;Buy;101.25;100\r\n".encode("cp1251"))
     cell = '<c r="%s" t="inlineStr"><is><t>x</t></is></c>'
