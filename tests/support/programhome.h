@@ -23,6 +23,8 @@ qint64 isqlNumber(const QString& path, const QString& select);
 // The program's application style sheet, as the program loads it.
 QString styleSheet();
 QByteArray readAll(const QString& path);
+// Writes `bytes` to `path`, making its folder; false when it cannot.
+bool writeFile(const QString& path, const QByteArray& bytes);
 
 } // namespace ProgramHome
 

@@ -26,4 +26,12 @@ void clear()
     settings.sync();
 }
 
+QString iniLines(ExchangeSites::Site served, const QString& address, const QString& others)
+{
+    QString lines;
+    for (ExchangeSites::Site site : kAll)
+        lines += ExchangeSites::key(site) + QLatin1Char('=') + (site == served ? address : others) + QLatin1Char('\n');
+    return lines;
+}
+
 } // namespace SiteSettings

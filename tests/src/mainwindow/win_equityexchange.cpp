@@ -2,13 +2,7 @@
 // new user meets it: a fresh data folder, the rates export served by
 // python3's http.server, the other exchange sites on an unused port; the
 // program ends by SIGTERM and isql-fb reads what it stored.
-#include <QDir>
-#include <QHostAddress>
-#include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,6 +10,8 @@
 
 #include "journaltesting.h"
 #include "programhome.h"
+#include "sitesettings.h"
+#include "staticsite.h"
 #include "windowtesting.h"
 
 using JournalTesting::waitUntil;
@@ -27,19 +23,6 @@ const char* const kProvisional[] = {
     "insert into steps (steptype_id, d, rate, rts_updated) values (2, '2013-05-07', 30, 0)",
     "insert into steps (steptype_id, d, rate, rts_updated) values (2, '2013-05-08', 30, 0)",
 };
-
-// A port nothing listens on when this returns.
-quint16 freePort()
-{
-    QTcpServer probe;
-    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return QDir().mkpath(QFileInfo(path).path()) && f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 // "date rate rts_updated" of the three days, as isql-fb reads them.
 QString stepsOf(const QString& journal)
@@ -99,34 +82,17 @@ private slots:
         QVERIFY2(ProgramHome::makeJournal(home.path(), statements, &journal, &error), qPrintable(error));
         const QString data = ProgramHome::dataFolder(home.path());
 
-        const quint16 served = freePort();
-        const quint16 unused = freePort();
-        QVERIFY(served && unused && served != unused);
-        QProcess site;
+        StaticSite site;
+        QString rates = StaticSite::unusedAddress();
         if (!reply.isEmpty()) {
             const QString replies = home.path() + QStringLiteral("/replies");
-            QVERIFY(writeFile(replies + QStringLiteral("/export/derivatives/currency-rate.aspx"), reply));
-            site.setProcessChannelMode(QProcess::SeparateChannels);
-            site.start(QStringLiteral("python3"),
-                {QStringLiteral("-m"), QStringLiteral("http.server"), QStringLiteral("--bind"),
-                    QStringLiteral("127.0.0.1"), QString::number(served), QStringLiteral("--directory"), replies});
-            QVERIFY(site.waitForStarted(10000));
-            QVERIFY2(waitUntil(
-                         [&] {
-                             QTcpSocket probe;
-                             probe.connectToHost(QHostAddress::LocalHost, served);
-                             return probe.waitForConnected(200);
-                         },
-                         10000),
-                "http.server did not come up");
+            QVERIFY(ProgramHome::writeFile(replies + QStringLiteral("/export/derivatives/currency-rate.aspx"), reply));
+            QVERIFY2(site.start(replies), "http.server did not come up");
+            rates = site.address();
         }
-        {
-            const QString other = QStringLiteral("http://127.0.0.1:%1").arg(unused);
-            QString ini = QStringLiteral("[General]\nMoexSiteUrl=http://127.0.0.1:%1\n").arg(served);
-            for (const char* key : {"RtsSiteUrl", "UxSiteUrl", "MoexContestUrl", "RtsContestUrl", "UxContestUrl"})
-                ini += QLatin1String(key) + QLatin1Char('=') + other + QLatin1Char('\n');
-            QVERIFY(writeFile(data + QStringLiteral("/settings.ini"), ini.toUtf8()));
-        }
+        QVERIFY(ProgramHome::writeFile(data + QStringLiteral("/settings.ini"),
+            (QStringLiteral("[General]\n") + SiteSettings::iniLines(ExchangeSites::Moex, rates, StaticSite::unusedAddress()))
+                .toUtf8()));
 
         QProcess equity;
         QVERIFY(WindowTesting::startProgram(equity, home.path(), home.path() + QStringLiteral("/work")));
@@ -143,15 +109,7 @@ private slots:
         QCOMPARE(stepsOf(journal), steps);
 
         if (!reply.isEmpty()) {
-            site.terminate();
-            QVERIFY(site.waitForFinished(10000));
-            // http.server logs one line per request.
-            const QString requests = QString::fromUtf8(site.readAllStandardError());
-            const QRegularExpression line(QStringLiteral("\"GET ([^ ]+) HTTP"));
-            QStringList targets;
-            for (auto it = line.globalMatch(requests); it.hasNext();)
-                targets << it.next().captured(1);
-            QCOMPARE(targets,
+            QCOMPARE(site.stop(),
                 QStringList {QStringLiteral("/export/derivatives/currency-rate.aspx?language=ru&currency=USD/RUB"
                                             "&moment_start=2013-05-06&moment_end=2013-05-08")});
         }
