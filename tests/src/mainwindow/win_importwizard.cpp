@@ -85,12 +85,6 @@ QString fixtureFolder()
     return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/importreports");
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
 bool keys(const QStringList& names)
 {
     return xdotool(QStringList { QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40") } + names);
