@@ -16,6 +16,7 @@
 namespace {
 
 const int kError = 5;
+const int kDebug = 2;
 
 // Bounds of a paged result.
 const int kMaxPages = 1000;
@@ -48,6 +49,16 @@ const ListPage* listPage(int platform)
     return nullptr;
 }
 
+// The form of one page of a day's statistics; "act" goes out empty, as "act=".
+QUrlQuery statisticsFields(int page, const QDate& day)
+{
+    QUrlQuery fields;
+    fields.addQueryItem(QStringLiteral("act"), QStringLiteral(""));
+    fields.addQueryItem(QStringLiteral("pge"), QString::number(page));
+    fields.addQueryItem(QStringLiteral("date"), day.toString(QStringLiteral("yyyyMMdd")));
+    return fields;
+}
+
 bool isUx(int platform)
 {
     return platform == 321 || platform == 322;
@@ -64,6 +75,9 @@ RtsLoader::RtsLoader(QObject* parent)
     m_rtsSite = ExchangeSites::address(ExchangeSites::Rts);
     m_moexSite = ExchangeSites::address(ExchangeSites::Moex);
     m_uxSite = ExchangeSites::address(ExchangeSites::Ux);
+    m_moexContest = ExchangeSites::address(ExchangeSites::MoexContest);
+    m_rtsContest = ExchangeSites::address(ExchangeSites::RtsContest);
+    m_uxContest = ExchangeSites::address(ExchangeSites::UxContest);
     m_manager = new QNetworkAccessManager(this);
     connect(m_manager, &QNetworkAccessManager::finished, this, &RtsLoader::slMgrRequestFinished,
             Qt::QueuedConnection);
@@ -138,6 +152,52 @@ RtsLoaderReply* RtsLoader::getUsdRates(QDate start_d, QDate end_d)
     return nullptr;
 }
 
+RtsLoaderReply* RtsLoader::getL4I_Days(int market, int year)
+{
+    auto* reply = new RtsLoaderReply(RtsLoaderReply::ContestDays);
+    reply->days = new RtsLoaderReply::Days;
+    reply->days->market = market;
+    reply->days->year = year;
+    get((market == 1 ? m_moexContest : m_uxContest) + QStringLiteral("/ru/statistics/%1/").arg(year), reply);
+    return reply;
+}
+
+QString RtsLoader::contestPage(int market, const QDate& day) const
+{
+    return (market == 1 ? m_rtsContest : m_uxContest) + QStringLiteral("/ru/statistics/%1/default.aspx").arg(day.year());
+}
+
+RtsLoaderReply* RtsLoader::getL4I_Stat(int market, QDate d)
+{
+    LogStream(kDebug, m_log.categories()) << "L4I Stat: " << market << ", " << d.toString(QStringLiteral("yyyy-MM-dd"));
+    const QUrlQuery fields = statisticsFields(1, d);
+    auto* reply = new RtsLoaderReply(RtsLoaderReply::ContestStatistics);
+    reply->statistics = new RtsLoaderReply::Statistics;
+    reply->statistics->market = market;
+    reply->statistics->year = d.year();
+    reply->statistics->date = d;
+    post(contestPage(market, d), fields, reply);
+    return reply;
+}
+
+RtsLoaderReply* RtsLoader::getL4I_Deals(int market, QDate d, QString trader)
+{
+    LogStream(kDebug, m_log.categories()) << "L4I Deals: " << market << ", " << d.toString(QStringLiteral("yyyy-MM-dd"))
+                                          << ", for: " << trader;
+    QUrlQuery fields;
+    fields.addQueryItem(QStringLiteral("act"), QStringLiteral("deals"));
+    fields.addQueryItem(QStringLiteral("pge"), QStringLiteral("1"));
+    fields.addQueryItem(QStringLiteral("date"), d.toString(QStringLiteral("yyyyMMdd")));
+    fields.addQueryItem(QStringLiteral("nick"), RtsText::percentWindows1251(trader));
+    auto* reply = new RtsLoaderReply(RtsLoaderReply::ContestDeals);
+    reply->deals = new RtsLoaderReply::Deals;
+    reply->deals->market = market;
+    reply->deals->trader = trader;
+    reply->deals->date = d;
+    post(contestPage(market, d), fields, reply);
+    return reply;
+}
+
 void RtsLoader::get(const QString& url, RtsLoaderReply* reply)
 {
     PendingRequest pending;
@@ -198,6 +258,17 @@ void RtsLoader::slMgrRequestFinished(QNetworkReply* reply)
             finish(result, m_parser.processInstrumentInfo(text, result->info) ? RtsLoaderReply::Done
                                                                                : RtsLoaderReply::ParseFailed);
             break;
+        case RtsLoaderReply::ContestDays:
+            finish(result, m_parser.processDays(text, &result->days->days) ? RtsLoaderReply::Done
+                                                                           : RtsLoaderReply::ParseFailed);
+            break;
+        case RtsLoaderReply::ContestStatistics:
+            handleStatistics(pending, text);
+            break;
+        case RtsLoaderReply::ContestDeals:
+            finish(result, m_parser.processDeals(text, result->deals) ? RtsLoaderReply::Done
+                                                                      : RtsLoaderReply::ParseFailed);
+            break;
         default:
             finish(result, RtsLoaderReply::ParseFailed);
             break;
@@ -240,10 +311,7 @@ void RtsLoader::handleInstruments(const PendingRequest& pending, const QString& 
         QUrlQuery fields;
         fields.addQueryItem(QStringLiteral("type"), QLatin1String(options ? "O" : "F"));
         fields.addQueryItem(QStringLiteral("pge"), QString::number(page + 1));
-        PendingRequest next = pending;
-        next.pageRead = page;
-        ++next.pagesRead;
-        post(pending.url, fields, reply, &next);
+        postNextPage(pending, page, fields);
         return;
     }
     if (!options || reply->instruments->entries.isEmpty()) {
@@ -256,12 +324,40 @@ void RtsLoader::handleInstruments(const PendingRequest& pending, const QString& 
     askStrikes(strikePage, reply);
 }
 
+void RtsLoader::handleStatistics(const PendingRequest& pending, const QString& text)
+{
+    RtsLoaderReply* reply = pending.reply;
+    int page = -1;
+    int lastPage = -1;
+    const bool parsed = m_parser.processStat(text, reply->statistics, &page, &lastPage);
+    if (!parsed || page < 0 || lastPage < 0) {
+        finish(reply, RtsLoaderReply::ParseFailed);
+        return;
+    }
+    if (!withinPaging(pending, page, lastPage))
+        return;
+    if (page >= lastPage) {
+        finish(reply, RtsLoaderReply::Done);
+        return;
+    }
+    postNextPage(pending, page, statisticsFields(page + 1, reply->statistics->date));
+}
+
+void RtsLoader::postNextPage(const PendingRequest& pending, int page, const QUrlQuery& fields)
+{
+    PendingRequest next = pending;
+    next.pageRead = page;
+    ++next.pagesRead;
+    post(pending.url, fields, pending.reply, &next);
+}
+
 bool RtsLoader::withinPaging(const PendingRequest& pending, int page, int lastPage)
 {
     RtsLoaderReply* reply = pending.reply;
     const bool advancing = pending.pagesRead == 0 || page > pending.pageRead;
     const bool roomForMore = page >= lastPage || pending.pagesRead + 1 < kMaxPages;
-    if (advancing && roomForMore && reply->instruments->entries.size() <= kMaxEntries)
+    const int entries = reply->statistics ? reply->statistics->entries.size() : reply->instruments->entries.size();
+    if (advancing && roomForMore && entries <= kMaxEntries)
         return true;
     LogStream(kError, m_log.categories()) << "Paging stopped: " << reply->type << ", " << page;
     finish(reply, RtsLoaderReply::ParseFailed);

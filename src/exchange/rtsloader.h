@@ -38,6 +38,11 @@ public slots:
     RtsLoaderReply* getInstrumentList(int market_platform);
     RtsLoaderReply* getInstrumentInfo(int market_platform, QString ticker);
     RtsLoaderReply* getUsdRates(QDate start_d, QDate end_d);
+    // The contest's pages: the days of a year, the participants of a day
+    // (all its pages) and one participant's deals of a day.
+    RtsLoaderReply* getL4I_Days(int market, int year);
+    RtsLoaderReply* getL4I_Stat(int market, QDate d);
+    RtsLoaderReply* getL4I_Deals(int market, QDate d, QString trader);
 
     void slMgrRequestFinished(QNetworkReply* reply);
 
@@ -58,6 +63,11 @@ private:
     void handleInstruments(const PendingRequest& pending, const QString& text);
     // Whether a paged result may go on after `page`; ends the reply when not.
     bool withinPaging(const PendingRequest& pending, int page, int lastPage);
+    // Asks for the page after `page` of a paged result.
+    void postNextPage(const PendingRequest& pending, int page, const QUrlQuery& fields);
+    void handleStatistics(const PendingRequest& pending, const QString& text);
+    // The contest statistics and deals page of a day.
+    QString contestPage(int market, const QDate& day) const;
     void handleOptionStrikes(const PendingRequest& pending, const QString& text);
     void askStrikes(const QString& url, RtsLoaderReply* reply);
 
@@ -69,6 +79,9 @@ private:
     QString m_rtsSite;
     QString m_moexSite;
     QString m_uxSite;
+    QString m_moexContest;
+    QString m_rtsContest;
+    QString m_uxContest;
 };
 
 #endif // RTSLOADER_H

@@ -3,6 +3,9 @@
 #include <QRegExp>
 #include <QTextStream>
 
+#include <algorithm>
+#include <climits>
+
 #include "logger.h"
 #include "logstream.h"
 #include "rtstext.h"
@@ -46,6 +49,14 @@ const char kPremiumStepPrice[] = "\xd1\xf2\xee\xe8\xec\xee\xf1\xf2\xfc\\s\xf8\xe
 const char kPriceStepPrice[] = "\xd1\xf2\xee\xe8\xec\xee\xf1\xf2\xfc\\s\xf8\xe0\xe3\xe0\\s\xf6\xe5\xed\xfb";
 // "скальперскую"
 const char kScalperFee[] = "\xf1\xea\xe0\xeb\xfc\xef\xe5\xf0\xf1\xea\xf3\xfe";
+// "доступен только для данного участника": a deals page closed to others.
+const char kClosedDeals[] = "\xe4\xee\xf1\xf2\xf3\xef\xe5\xed\\s\xf2\xee\xeb\xfc\xea\xee\\s\xe4\xeb\xff\\s"
+                            "\xe4\xe0\xed\xed\xee\xe3\xee\\s\xf3\xf7\xe0\xf1\xf2\xed\xe8\xea\xe0";
+
+// The contest's first day, for participants whose start date is not given.
+const QDate kContestStart(2006, 9, 1);
+const QString kStatFailure = QStringLiteral("processStat: parse entry");
+const QString kDealsFailure = QStringLiteral("processDeals: parse entry");
 
 bool isFutures(int platform)
 {
@@ -268,4 +279,277 @@ bool RtsPageParser::processOptionStrikes(const QString& text, QStringList* strik
     for (QString& option : options)
         strikes->append(stripHtmlAndSpaces(option).replace(QLatin1Char(','), QLatin1Char('.')));
     return true;
+}
+
+namespace {
+
+// A date or number cell, stripped of markup and blanks.
+QString plainCell(const QString& cell)
+{
+    QString text = cell;
+    return stripHtmlAndSpaces(text);
+}
+
+QDate dateCell(const QString& cell)
+{
+    return QDate::fromString(plainCell(cell), QStringLiteral("dd.MM.yyyy"));
+}
+
+double numberCell(const QString& cell)
+{
+    return parseNumber(plainCell(cell));
+}
+
+int countCell(const QString& cell)
+{
+    return plainCell(cell).toInt();
+}
+
+// The text between the first select named date and its end.
+bool daySelect(const QString& text, QString* options)
+{
+    QRegExp select(QStringLiteral("<select\\s+name=date[^>]*>(.*)</select>"), Qt::CaseSensitive);
+    select.setMinimal(true);
+    if (select.indexIn(text) < 0)
+        return false;
+    *options = select.cap(1);
+    return true;
+}
+
+// The text with every piece from "<table" to the next "</table>" taken out.
+QString withoutInnerTables(const QString& text)
+{
+    const QString open = QStringLiteral("<table");
+    const QString close = QStringLiteral("</table>");
+    QString out;
+    out.reserve(text.size());
+    int from = 0;
+    for (;;) {
+        const int start = text.indexOf(open, from);
+        if (start < 0) {
+            out += text.midRef(from);
+            return out;
+        }
+        out += text.midRef(from, start - from);
+        const int end = text.indexOf(close, start);
+        if (end < 0)
+            return out;
+        from = end + close.size();
+    }
+}
+
+bool isSale(const QString& direction)
+{
+    const QString word = direction.toLower();
+    return word.startsWith(QStringLiteral("прод")) || word.startsWith(QLatin1Char('s'));
+}
+
+} // namespace
+
+bool RtsPageParser::processDays(const QString& text, QList<QDate>* days) const
+{
+    days->clear();
+    QString options;
+    if (!daySelect(text, &options)) {
+        error(QStringLiteral("[processDays] fail"));
+        return false;
+    }
+    const QRegExp digits(QStringLiteral("\\d{5,}"), Qt::CaseSensitive);
+    for (int at = digits.indexIn(options); at >= 0; at = digits.indexIn(options, at + digits.matchedLength())) {
+        const QDate day = QDate::fromString(digits.cap(0), QStringLiteral("yyyyMMdd"));
+        if (day.isValid())
+            days->append(day);
+    }
+    std::sort(days->begin(), days->end());
+    return true;
+}
+
+bool RtsPageParser::processStat(const QString& text, RtsLoaderReply::Statistics* payload, int* page,
+                                int* lastPage) const
+{
+    if (!RtsText::parsePageCount(text, page, lastPage)) {
+        error(QStringLiteral("processStat: parse pages"));
+        return false;
+    }
+    if (payload->days.isEmpty())
+        processDays(text, &payload->days);
+
+    const QString rowStart = QStringLiteral("<tr valign=top");
+    const QString tableEnd = QStringLiteral("</table>");
+    const int first = text.indexOf(rowStart);
+    const int last = first < 0 ? -1 : text.lastIndexOf(rowStart);
+    const int innerEnd = last < 0 ? -1 : text.indexOf(tableEnd, last);
+    const int end = innerEnd < 0 ? -1 : text.indexOf(tableEnd, innerEnd + 10);
+    if (end < 0) {
+        error(kStatFailure);
+        return false;
+    }
+    const QString table = withoutInnerTables(text.mid(first, end + tableEnd.size() - first));
+
+    QStringList rows;
+    tagText(table, QStringLiteral("tr"), &rows);
+    int cellCount = -1;
+    for (const QString& row : qAsConst(rows)) {
+        QStringList cells;
+        tagText(row, QStringLiteral("td"), &cells);
+        if (cellCount < 0)
+            cellCount = cells.size();
+        if (cells.size() != cellCount) {
+            error(QStringLiteral("[get_entryes_from_stat_page]: tds_count mismatch"));
+            error(kStatFailure);
+            return false;
+        }
+        auto* entry = new RtsLoaderReply::Statistics::Entry;
+        if (!readStatRow(cells, entry)) {
+            delete entry;
+            error(kStatFailure);
+            return false;
+        }
+        payload->entries.append(entry);
+    }
+    return true;
+}
+
+bool RtsPageParser::readStatRow(QStringList& cells, RtsLoaderReply::Statistics::Entry* entry) const
+{
+    const int count = cells.size();
+    if (count < 10 || count > 12) {
+        error(QStringLiteral("[get_entryes_from_stat_page]: tds unknown count"));
+        return false;
+    }
+    QRegExp bold(QStringLiteral("<b>(.*)<\\/b>"), Qt::CaseSensitive);
+    const bool hasBold = bold.indexIn(cells.at(2)) >= 0;
+    if (!hasBold && count != 12) {
+        error(QStringLiteral("[get_entryes_from_stat_page] name fail"));
+        return false;
+    }
+    // The first cell of the numbers: 11 cells without a start date in
+    // cell 4 have them one cell further on.
+    int n = 4;
+    if (count == 10) {
+        entry->nick = plainCell(cells.at(2));
+    } else {
+        entry->nick = hasBold ? bold.cap(1) : cells.at(2);
+        if (count == 11 && !dateCell(cells.at(4)).isValid())
+            n = 5;
+    }
+    entry->start_date = dateCell(cells.at(n));
+    entry->start_deposit = numberCell(cells.at(n + 1));
+    entry->day_deals_count = countCell(cells.at(n + 2));
+    entry->day_percent_profit = numberCell(cells.at(n + 3));
+    if (count == 12) {
+        entry->day_profit = numberCell(cells.at(8));
+        entry->percent_profit = numberCell(cells.at(9));
+        entry->profit = numberCell(cells.at(10));
+    } else {
+        entry->percent_profit = numberCell(cells.at(n + 4));
+        if (count == 11 && n == 4)
+            entry->profit = numberCell(cells.at(9));
+    }
+    if (entry->nick.isEmpty())
+        return false;
+    if (!entry->start_date.isValid())
+        entry->start_date = kContestStart;
+    entry->nick.remove(QStringLiteral(" <span style=\"color:red;\">[DISQ]</span>"));
+    return true;
+}
+
+bool RtsPageParser::processDeals(const QString& text, RtsLoaderReply::Deals* payload) const
+{
+    processDays(text, &payload->days);
+    if (labelPosition(text, kClosedDeals) >= 0) {
+        error(kDealsFailure);
+        return false;
+    }
+    const QString header = QStringLiteral("</TH></TR>");
+    const int headerAt = text.indexOf(header);
+    if (headerAt < 0)
+        return true;
+    const int start = headerAt + header.size();
+    const int end = text.indexOf(QLatin1String("</table>"), start);
+    if (end < 0) {
+        error(QStringLiteral("[get_entryes_from_deals_page]:  no table end"));
+        error(kDealsFailure);
+        return false;
+    }
+    QStringList rows;
+    tagText(text.mid(start, end - start), QStringLiteral("tr"), &rows);
+    int cellCount = -1;
+    for (int i = 0; i < rows.size(); ++i) {
+        QStringList cells;
+        tagText(rows.at(i), QStringLiteral("td"), &cells);
+        if (cellCount < 0)
+            cellCount = cells.size();
+        if (cells.size() != cellCount) {
+            error(QStringLiteral("[get_entryes_from_deals_page]: tds_count mismatch"));
+            error(kDealsFailure);
+            return false;
+        }
+        auto* entry = new RtsLoaderReply::Deals::Entry;
+        entry->row = i;
+        if (!readDealRow(cells, entry)) {
+            delete entry;
+            error(kDealsFailure);
+            return false;
+        }
+        payload->entries.append(entry);
+    }
+    return true;
+}
+
+bool RtsPageParser::readDealRow(QStringList& cells, RtsLoaderReply::Deals::Entry* entry) const
+{
+    for (QString& cell : cells)
+        stripHtmlAndSpaces(cell);
+    // The cells of ticker, price, amount and time; five cells also name the direction.
+    int ticker = 1;
+    int price = cells.size() - 3;
+    switch (cells.size()) {
+    case 5:
+        ticker = 0;
+        entry->sell = isSale(cells.at(1));
+        break;
+    case 6:
+    case 7:
+        break;
+    default:
+        error(QStringLiteral("[get_entryes_from_deals_page]: tds unknown count"));
+        return false;
+    }
+    entry->ticker = cells.at(ticker);
+    bool priceRead = false;
+    bool amountRead = false;
+    bool timeRead = false;
+    entry->price = parseNumber(cells.at(price), &priceRead);
+    entry->amount = cells.at(price + 1).toInt(&amountRead);
+    // An amount whose sign cannot be dropped is no amount.
+    amountRead = amountRead && entry->amount != INT_MIN;
+    parseDealTime(cells.at(price + 2), &entry->time, &timeRead);
+    if (!priceRead || !amountRead || !timeRead) {
+        error(QStringLiteral("[get_entryes_from_deals_page]: parse tds"));
+        return false;
+    }
+    if (entry->amount == 0) {
+        error(QStringLiteral("[get_entryes_from_deals_page]: amount 0"));
+        return false;
+    }
+    if (entry->amount < 0) {
+        entry->amount = -entry->amount;
+        entry->sell = true;
+    }
+    return true;
+}
+
+void RtsPageParser::parseDealTime(const QString& text, QTime* time, bool* ok)
+{
+    *ok = false;
+    if (text.size() != 8)
+        return;
+    for (int i : { 0, 1, 3, 4, 6, 7 }) {
+        const ushort c = text.at(i).unicode();
+        if (c < '0' || c > '9')
+            return;
+    }
+    *time = QTime(text.midRef(0, 2).toInt(), text.midRef(3, 2).toInt(), text.midRef(6, 2).toInt(), 0);
+    *ok = time->isValid();
 }

@@ -3,6 +3,7 @@
 #include <QRegExp>
 #include <QTextCodec>
 #include <QTextDecoder>
+#include <QTextEncoder>
 
 #include <cstring>
 
@@ -48,6 +49,12 @@ QString fromWindows1251(const char* text)
 {
     static QTextDecoder* decoder = QTextCodec::codecForName("Windows-1251")->makeDecoder();
     return decoder->toUnicode(text, int(std::strlen(text)));
+}
+
+QString percentWindows1251(const QString& text)
+{
+    static QTextEncoder* encoder = QTextCodec::codecForName("Windows-1251")->makeEncoder();
+    return QString::fromLatin1(encoder->fromUnicode(text).toPercentEncoding());
 }
 
 QString& stripHtml(QString& text)

@@ -14,6 +14,10 @@ QString pageText(const QByteArray& body);
 // The bytes up to the terminating NUL, decoded as Windows-1251.
 QString fromWindows1251(const char* text);
 
+// The text as Windows-1251 bytes, each byte but ASCII letters, digits and
+// "-._~" written as "%" and two upper-case hex digits.
+QString percentWindows1251(const QString& text);
+
 // Drop tags ("<" to ">") and entities ("&" to ";") in place.
 QString& stripHtml(QString& text);
 // The same, and blanks and no-break spaces outside them too.

@@ -75,4 +75,54 @@ QString strikePage(const QStringList& strikes)
     return page + QStringLiteral("</SELECT></form></html>\n");
 }
 
+QString daySelect(const QList<QDate>& days)
+{
+    QString select = QStringLiteral("<select name=date class=sel onchange=\"fChDate()\">\n");
+    for (const QDate& day : days)
+        select += QStringLiteral("<option value=\"%1\">%2</option>\n")
+                      .arg(day.toString(QStringLiteral("yyyyMMdd")), day.toString(QStringLiteral("dd.MM.yyyy")));
+    return select + QStringLiteral("</select>\n");
+}
+
+QString statisticsPage(const QString& nav, const QList<QStringList>& rows, const QList<QDate>& days)
+{
+    QString page = QStringLiteral("<html><body>\n");
+    if (!days.isEmpty())
+        page += daySelect(days);
+    page += nav + QStringLiteral("<table class=outer><tr><td>\n<table class=stat>\n<tr><th>#</th><th>Nick</th></tr>\n");
+    for (const QStringList& cells : rows) {
+        page += QStringLiteral("<tr valign=top>");
+        for (const QString& cell : cells)
+            page += QStringLiteral("<td>") + cell + QStringLiteral("</td>");
+        page += QStringLiteral("</tr>\n");
+    }
+    return page + QStringLiteral("</table>\n</td></tr>\n</table>\n</body></html>\n");
+}
+
+QStringList statisticsRow(const QString& nick, const QString& startDate, const QString& deposit, const QString& dayDeals)
+{
+    return { QStringLiteral("1"), QStringLiteral("50%"), QStringLiteral("<a href=\"#\"><b>%1</b></a>").arg(nick),
+             QStringLiteral("broker"), startDate, deposit, dayDeals, QStringLiteral("1,5"), QStringLiteral("1 500"),
+             QStringLiteral("2.5"), QStringLiteral("2 500"), QStringLiteral("-") };
+}
+
+QString dealsPage(const QList<QStringList>& rows, const QList<QDate>& days)
+{
+    QString page = QStringLiteral("<html><body>\n") + daySelect(days)
+        + QStringLiteral("<table class=deals>\n<TR><TH>Time</TH><TH>Ticker</TH></TR>\n");
+    for (const QStringList& cells : rows) {
+        page += QStringLiteral("<tr>");
+        for (const QString& cell : cells)
+            page += QStringLiteral("<td class=c>") + cell + QStringLiteral("</td>");
+        page += QStringLiteral("</tr>\n");
+    }
+    return page + QStringLiteral("</table>\n</body></html>\n");
+}
+
+QString closedDealsPage()
+{
+    return QStringLiteral("<html><body>\n<p>Информация о сделках доступен только для данного участника</p>\n"
+                          "</body></html>\n");
+}
+
 } // namespace ExchangePages

@@ -1,6 +1,7 @@
 #ifndef EXCHANGEPAGES_H
 #define EXCHANGEPAGES_H
 
+#include <QDate>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -37,6 +38,23 @@ QString contractPage(const QList<QPair<QString, QString>>& rows, const QString& 
 
 // An option strike page: a select named "strike" with these options.
 QString strikePage(const QStringList& strikes);
+
+// The contest's day select: one option per day, its value "yyyyMMdd".
+QString daySelect(const QList<QDate>& days);
+// A contest statistics page: the day select (none when `days` is empty),
+// the navigation bar (may be empty), then one "<tr valign=top>" row of
+// "<td>" cells per row inside the participants' table, which is nested in
+// an outer one.
+QString statisticsPage(const QString& nav, const QList<QStringList>& rows, const QList<QDate>& days = {});
+// A twelve-cell statistics row with the participant's name in bold; the
+// numbers are texts as the page shows them.
+QStringList statisticsRow(const QString& nick, const QString& startDate, const QString& deposit,
+                          const QString& dayDeals = QStringLiteral("0"));
+// A participant's deals page: the day select, then the deals table, a
+// header row closed by "</TH></TR>" and one "<tr>" row per deal.
+QString dealsPage(const QList<QStringList>& rows, const QList<QDate>& days = {});
+// A deals page that only the participant may see.
+QString closedDealsPage();
 
 } // namespace ExchangePages
 

@@ -16,6 +16,9 @@
 using Answer = FixtureHttpServer::Answer;
 using ExchangePages::listPage;
 using ExchangePages::navBar;
+using ExchangePages::statisticsPage;
+using ExchangePages::statisticsRow;
+using Answers = QList<Answer>;
 
 namespace {
 
@@ -80,6 +83,42 @@ QByteArray optionsPage(const QList<QPair<int, QString>>& options)
     return listPage(QString(), rows).toUtf8();
 }
 
+const int kDebug = 2;
+const QDate kDay(2012, 3, 15);
+
+QByteArray statPage(int page, int last, const QStringList& nicks)
+{
+    QList<QStringList> rows;
+    for (const QString& nick : nicks)
+        rows << statisticsRow(nick, QStringLiteral("01.02.2012"), QStringLiteral("100 000"));
+    return statisticsPage(last > 1 ? navBar(page, last) : QString(), rows, { kDay, kDay.addDays(-1) }).toUtf8();
+}
+
+QStringList nicks(const RtsLoaderReply* reply)
+{
+    QStringList names;
+    for (const RtsLoaderReply::Statistics::Entry* e : reply->statistics->entries)
+        names << e->nick;
+    return names;
+}
+
+// Method, path and the query as sent, undecoded.
+QStringList requestTargets(const FixtureHttpServer& server)
+{
+    QStringList lines;
+    for (const FixtureHttpServer::Request& r : server.requests())
+        lines << QString::fromLatin1(r.method + ' ' + r.target);
+    return lines;
+}
+
+QStringList dayTexts(const QList<QDate>& days)
+{
+    QStringList texts;
+    for (const QDate& d : days)
+        texts << d.toString(Qt::ISODate);
+    return texts;
+}
+
 // One page answer per "pge" value, or the same answers in turn.
 struct PagedAnswers
 {
@@ -90,6 +129,8 @@ struct PagedAnswers
 } // namespace
 
 Q_DECLARE_METATYPE(PagedAnswers)
+Q_DECLARE_METATYPE(Answer)
+Q_DECLARE_METATYPE(Answers)
 
 class TestRtsLoader : public QObject
 {
@@ -120,16 +161,33 @@ private slots:
     void unusableSiteIsANetworkError();
     void destroyedWithRequestsInFlight();
 
+    void contestDays_data();
+    void contestDays();
+    void contestStatistics_data();
+    void contestStatistics();
+    void contestDeals_data();
+    void contestDeals();
+    void contestRequestsLogTheirDay();
+
 private:
     // The loader's replies, kept until the test ends.
     bool waitFinished(int count, int timeoutMs = 10000);
     void pointSites();
     std::unique_ptr<RtsLoader> newLoader();
+    FixtureHttpServer* contestSite(const QString& name);
+    // Empty when the errors logged since init() are none for an empty
+    // `logged`, else one that begins with it; otherwise what was logged.
+    QString errorMismatch(const QString& logged);
+    // Requests on all six sites.
+    int allRequests() const;
 
     std::unique_ptr<ChannelLog> m_log;
     FixtureHttpServer m_rts;
     FixtureHttpServer m_moex;
     FixtureHttpServer m_ux;
+    FixtureHttpServer m_moexContest;
+    FixtureHttpServer m_rtsContest;
+    FixtureHttpServer m_uxContest;
     QList<RtsLoaderReply*> m_finished;
     int m_logFrom = 0;
 };
@@ -141,6 +199,9 @@ void TestRtsLoader::initTestCase()
     QVERIFY(m_rts.start());
     QVERIFY(m_moex.start());
     QVERIFY(m_ux.start());
+    QVERIFY(m_moexContest.start());
+    QVERIFY(m_rtsContest.start());
+    QVERIFY(m_uxContest.start());
 }
 
 void TestRtsLoader::pointSites()
@@ -149,8 +210,9 @@ void TestRtsLoader::pointSites()
     settings.setValue(ExchangeSites::key(ExchangeSites::Rts), m_rts.address());
     settings.setValue(ExchangeSites::key(ExchangeSites::Moex), m_moex.address() + QLatin1Char('/'));
     settings.setValue(ExchangeSites::key(ExchangeSites::Ux), m_ux.address());
-    for (ExchangeSites::Site contest : { ExchangeSites::MoexContest, ExchangeSites::RtsContest, ExchangeSites::UxContest })
-        settings.setValue(ExchangeSites::key(contest), QLatin1String(kClosedPort));
+    settings.setValue(ExchangeSites::key(ExchangeSites::MoexContest), m_moexContest.address());
+    settings.setValue(ExchangeSites::key(ExchangeSites::RtsContest), m_rtsContest.address() + QLatin1Char('/'));
+    settings.setValue(ExchangeSites::key(ExchangeSites::UxContest), m_uxContest.address());
     settings.sync();
 }
 
@@ -165,7 +227,7 @@ void TestRtsLoader::cleanup()
 {
     qDeleteAll(m_finished);
     m_finished.clear();
-    for (FixtureHttpServer* server : { &m_rts, &m_moex, &m_ux }) {
+    for (FixtureHttpServer* server : { &m_rts, &m_moex, &m_ux, &m_moexContest, &m_rtsContest, &m_uxContest }) {
         server->clearRoutes();
         server->clearLog();
     }
@@ -257,7 +319,7 @@ void TestRtsLoader::listRequests()
     for (const auto& header : sent.headers)
         typed = typed || (header.first.toLower() == "content-type" && header.second == "application/x-www-form-urlencoded");
     QVERIFY(typed);
-    QCOMPARE(m_rts.requestCount() + m_moex.requestCount() + m_ux.requestCount(), 1);
+    QCOMPARE(allRequests(), 1);
 }
 
 void TestRtsLoader::pagedLists_data()
@@ -346,13 +408,8 @@ void TestRtsLoader::pagedLists()
     QCOMPARE(reply->status, status);
     QCOMPARE(entryNames(reply), names);
     QCOMPARE(requestBodies(server), bodies);
-    const QStringList errors = m_log->texts(m_logFrom, kError);
-    if (logged.isEmpty()) {
-        QCOMPARE(errors, QStringList());
-    } else {
-        QCOMPARE(errors.size(), 1);
-        QVERIFY2(errors.first().startsWith(logged), qPrintable(errors.first()));
-    }
+    const QString mismatch = errorMismatch(logged);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
 void TestRtsLoader::optionStrikes_data()
@@ -502,7 +559,7 @@ void TestRtsLoader::contractDetails()
     QCOMPARE(reply->info->full_code, fullCode);
     QCOMPARE(reply->info->lot, lot);
     QCOMPARE(requestLines(server), QStringList { QStringLiteral("GET ") + target });
-    QCOMPARE(m_rts.requestCount() + m_moex.requestCount() + m_ux.requestCount(), 1);
+    QCOMPARE(allRequests(), 1);
 }
 
 void TestRtsLoader::monthCodes_data()
@@ -541,7 +598,7 @@ void TestRtsLoader::unknownPlatformSendsNothing()
     auto loader = newLoader();
     QCOMPARE(loader->getInstrumentList(999), static_cast<RtsLoaderReply*>(nullptr));
     QVERIFY(waitFinished(0, 0));
-    QCOMPARE(m_rts.requestCount() + m_moex.requestCount() + m_ux.requestCount(), 0);
+    QCOMPARE(allRequests(), 0);
     QCOMPARE(m_log->texts(m_logFrom, kError), QStringList { QStringLiteral("Unknown market platform: 999") });
 }
 
@@ -550,7 +607,7 @@ void TestRtsLoader::usdRatesAreNotServed()
     auto loader = newLoader();
     QCOMPARE(loader->getUsdRates(QDate(2013, 5, 6), QDate(2013, 5, 8)), static_cast<RtsLoaderReply*>(nullptr));
     QVERIFY(waitFinished(0, 0));
-    QCOMPARE(m_rts.requestCount() + m_moex.requestCount() + m_ux.requestCount(), 0);
+    QCOMPARE(allRequests(), 0);
 }
 
 void TestRtsLoader::boundedReplies_data()
@@ -645,7 +702,7 @@ void TestRtsLoader::unusableSiteIsANetworkError()
     QVERIFY(waitFinished(2));
     QCOMPARE(list->status, -100);
     QCOMPARE(details->status, -100);
-    QCOMPARE(m_rts.requestCount() + m_moex.requestCount() + m_ux.requestCount(), 0);
+    QCOMPARE(allRequests(), 0);
 }
 
 void TestRtsLoader::destroyedWithRequestsInFlight()
@@ -658,6 +715,222 @@ void TestRtsLoader::destroyedWithRequestsInFlight()
     QVERIFY(m_moex.waitForRequests(2));
     loader.reset();
     QVERIFY(waitFinished(0, 0));
+}
+
+QString TestRtsLoader::errorMismatch(const QString& logged)
+{
+    const QStringList errors = m_log->texts(m_logFrom, kError);
+    const bool expected = logged.isEmpty() ? errors.isEmpty() : errors.size() == 1 && errors.first().startsWith(logged);
+    return expected ? QString() : QStringLiteral("logged: ") + errors.join(QStringLiteral(" | "));
+}
+
+int TestRtsLoader::allRequests() const
+{
+    int count = 0;
+    for (const FixtureHttpServer* server : { &m_rts, &m_moex, &m_ux, &m_moexContest, &m_rtsContest, &m_uxContest })
+        count += server->requestCount();
+    return count;
+}
+
+FixtureHttpServer* TestRtsLoader::contestSite(const QString& name)
+{
+    return name == QLatin1String("moex") ? &m_moexContest : name == QLatin1String("rts") ? &m_rtsContest : &m_uxContest;
+}
+
+void TestRtsLoader::contestDays_data()
+{
+    QTest::addColumn<int>("market");
+    QTest::addColumn<int>("year");
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("days");
+    QTest::addColumn<QString>("logged");
+
+    const Answer page = FixtureHttpServer::bytes(
+        ExchangePages::daySelect({ QDate(2011, 5, 6), QDate(2011, 5, 5) }).toUtf8());
+    const QStringList read { "2011-05-05", "2011-05-06" };
+    QTest::addRow("UX contest") << 2 << 2011 << "ux" << page << 1 << read << QString();
+    QTest::addRow("Moscow Exchange contest") << 1 << 2012 << "moex" << page << 1 << read << QString();
+    QTest::addRow("any other market is UX") << 3 << 2010 << "ux" << page << 1 << read << QString();
+    QTest::addRow("no select") << 1 << 2012 << "moex" << FixtureHttpServer::bytes("<html>later</html>") << -1
+                               << QStringList() << "[processDays] fail";
+    QTest::addRow("server error") << 2 << 2011 << "ux" << FixtureHttpServer::bytes("down", 500) << -100 << QStringList()
+                                  << "Can't open page: 4 , ";
+}
+
+void TestRtsLoader::contestDays()
+{
+    QFETCH(int, market);
+    QFETCH(int, year);
+    QFETCH(QString, site);
+    QFETCH(Answer, answer);
+    QFETCH(int, status);
+    QFETCH(QStringList, days);
+    QFETCH(QString, logged);
+    FixtureHttpServer* server = contestSite(site);
+    const QString path = QStringLiteral("/ru/statistics/%1/").arg(year);
+    server->route("GET", path, answer);
+    auto loader = newLoader();
+
+    RtsLoaderReply* reply = loader->getL4I_Days(market, year);
+    QVERIFY(reply);
+    QCOMPARE(reply->type, 4);
+    QCOMPARE(reply->status, 0);
+    QVERIFY(reply->days && !reply->statistics && !reply->deals && !reply->instruments && !reply->info);
+    QCOMPARE(reply->days->market, market);
+    QCOMPARE(reply->days->year, year);
+    QVERIFY(waitFinished(1));
+    QCOMPARE(m_finished.first(), reply);
+    QCOMPARE(reply->status, status);
+    QCOMPARE(dayTexts(reply->days->days), days);
+    QCOMPARE(requestTargets(*server), QStringList { QStringLiteral("GET ") + path });
+    QCOMPARE(allRequests(), 1);
+    const QString mismatch = errorMismatch(logged);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+}
+
+void TestRtsLoader::contestStatistics_data()
+{
+    QTest::addColumn<int>("market");
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<Answers>("pages");
+    QTest::addColumn<bool>("byPage");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("nicks");
+    QTest::addColumn<QString>("logged");
+
+    const Answer one = FixtureHttpServer::bytes(statPage(1, 2, { "a", "b" }));
+    const Answer two = FixtureHttpServer::bytes(statPage(2, 2, { "c" }));
+    QTest::addRow("two pages on the RTS contest site") << 1 << "rts" << Answers { one, two } << true << 1
+                                                       << QStringList { "a", "b", "c" } << QString();
+    QTest::addRow("two pages on the UX contest site") << 2 << "ux" << Answers { one, two } << true << 1
+                                                      << QStringList { "a", "b", "c" } << QString();
+    QTest::addRow("one page without a bar") << 1 << "rts" << Answers { FixtureHttpServer::bytes(statPage(1, 1, { "a" })) }
+                                            << true << 1 << QStringList { "a" } << QString();
+    QTest::addRow("500 on page 2 keeps page 1") << 1 << "rts" << Answers { one, FixtureHttpServer::bytes("down", 500) }
+                                                << true << -100 << QStringList { "a", "b" } << "Can't open page: 5 , ";
+    QTest::addRow("page 1 again on page 2") << 1 << "rts" << Answers { one } << false << -1
+                                            << QStringList { "a", "b", "a", "b" } << "Paging stopped: 5 , 1";
+    QTest::addRow("a bad page 2") << 1 << "rts" << Answers { one, FixtureHttpServer::bytes("<html>busy</html>") } << true
+                                  << -1 << QStringList { "a", "b" } << "processStat: parse entry";
+}
+
+void TestRtsLoader::contestStatistics()
+{
+    QFETCH(int, market);
+    QFETCH(QString, site);
+    QFETCH(Answers, pages);
+    QFETCH(bool, byPage);
+    QFETCH(int, status);
+    QFETCH(QStringList, nicks);
+    QFETCH(QString, logged);
+    FixtureHttpServer* server = contestSite(site);
+    const QString path = QStringLiteral("/ru/statistics/2012/default.aspx");
+    if (byPage) {
+        for (int i = 0; i < pages.size(); ++i)
+            server->route("POST", path, pages.at(i), { { QStringLiteral("pge"), QString::number(i + 1) } });
+    } else {
+        server->route("POST", path, pages);
+    }
+    auto loader = newLoader();
+
+    RtsLoaderReply* reply = loader->getL4I_Stat(market, kDay);
+    QVERIFY(reply);
+    QCOMPARE(reply->type, 5);
+    QCOMPARE(reply->status, 0);
+    QVERIFY(reply->statistics && !reply->days && !reply->deals && !reply->instruments);
+    QCOMPARE(reply->statistics->market, market);
+    QCOMPARE(reply->statistics->year, 2012);
+    QCOMPARE(reply->statistics->date, kDay);
+    QVERIFY(reply->statistics->days.isEmpty());
+    QVERIFY(waitFinished(1));
+    QCOMPARE(m_finished.first(), reply);
+    QCOMPARE(reply->status, status);
+    QCOMPARE(::nicks(reply), nicks);
+    QCOMPARE(dayTexts(reply->statistics->days), QStringList({ "2012-03-14", "2012-03-15" }));
+
+    QStringList expected { QStringLiteral("POST ") + path + QStringLiteral("?act=&pge=1&date=20120315") };
+    if (pages.size() > 1 || !byPage)
+        expected << QStringLiteral("POST ") + path + QStringLiteral("?act=&pge=2&date=20120315");
+    QCOMPARE(requestTargets(*server), expected);
+    QCOMPARE(allRequests(), expected.size());
+    for (const FixtureHttpServer::Request& r : server->requests()) {
+        QCOMPARE(r.body, r.query.query().toUtf8());
+        QCOMPARE(r.field(QStringLiteral("act")), QString());
+    }
+    const QStringList errors = m_log->texts(m_logFrom, kError);
+    if (logged.isEmpty()) {
+        QCOMPARE(errors, QStringList());
+    } else {
+        QVERIFY(!errors.isEmpty());
+        QVERIFY2(errors.last().startsWith(logged), qPrintable(errors.last()));
+    }
+}
+
+void TestRtsLoader::contestDeals_data()
+{
+    QTest::addColumn<int>("market");
+    QTest::addColumn<QString>("trader");
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<QString>("nick");
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("deals");
+
+    const QByteArray page = ExchangePages::dealsPage({ { "1", "RIH2", "x", "y", "150 000", "-3", "10:00:01" },
+                                                       { "2", "RIH2", "x", "y", "150 010", "3", "10:00:02" } },
+                                                     { kDay })
+                                .toUtf8();
+    QTest::addRow("a Cyrillic name") << 1 << "Иван" << "rts" << "%C8%E2%E0%ED" << page << 1 << 2;
+    QTest::addRow("blank and plus") << 1 << "a b+c" << "rts" << "a%20b%2Bc" << page << 1 << 2;
+    QTest::addRow("unreserved characters stay") << 2 << "Az09-._~" << "ux" << "Az09-._~" << page << 1 << 2;
+    QTest::addRow("ampersand and percent") << 2 << "a&b%" << "ux" << "a%26b%25" << page << 1 << 2;
+    QTest::addRow("a closed page") << 1 << "Иван" << "rts" << "%C8%E2%E0%ED"
+                                   << ExchangePages::closedDealsPage().toUtf8() << -1 << 0;
+}
+
+void TestRtsLoader::contestDeals()
+{
+    QFETCH(int, market);
+    QFETCH(QString, trader);
+    QFETCH(QString, site);
+    QFETCH(QString, nick);
+    QFETCH(QByteArray, page);
+    QFETCH(int, status);
+    QFETCH(int, deals);
+    FixtureHttpServer* server = contestSite(site);
+    const QString path = QStringLiteral("/ru/statistics/2012/default.aspx");
+    server->route("POST", path, FixtureHttpServer::bytes(page));
+    auto loader = newLoader();
+
+    RtsLoaderReply* reply = loader->getL4I_Deals(market, kDay, trader);
+    QVERIFY(reply);
+    QCOMPARE(reply->type, 6);
+    QVERIFY(reply->deals && !reply->statistics && !reply->days);
+    QCOMPARE(reply->deals->market, market);
+    QCOMPARE(reply->deals->trader, trader);
+    QCOMPARE(reply->deals->date, kDay);
+    QVERIFY(waitFinished(1));
+    QCOMPARE(reply->status, status);
+    QCOMPARE(reply->deals->entries.size(), deals);
+    QCOMPARE(requestTargets(*server),
+             QStringList { QStringLiteral("POST ") + path + QStringLiteral("?act=deals&pge=1&date=20120315&nick=") + nick });
+    QCOMPARE(allRequests(), 1);
+    // The body carries the same fields.
+    QCOMPARE(QUrlQuery(QString::fromUtf8(server->requests().first().body)).queryItemValue(QStringLiteral("nick"),
+                                                                                           QUrl::FullyEncoded),
+             nick);
+}
+
+void TestRtsLoader::contestRequestsLogTheirDay()
+{
+    m_rtsContest.route("POST", QStringLiteral("/ru/statistics/2012/default.aspx"), FixtureHttpServer::hang());
+    auto loader = newLoader();
+    QVERIFY(loader->getL4I_Stat(1, kDay));
+    QVERIFY(loader->getL4I_Deals(1, kDay, QStringLiteral("Иван")));
+    QCOMPARE(m_log->texts(m_logFrom, kDebug),
+             QStringList({ "L4I Stat: 1 , 2012-03-15", "L4I Deals: 1 , 2012-03-15 , for: Иван" }));
 }
 
 QTEST_GUILESS_MAIN(TestRtsLoader)

@@ -1,6 +1,7 @@
 // libFuzzer target over every exchange page parser: the input is one reply
 // body, read by each parser of the exchange loader (every list platform, the
-// contract page of each site, the strike page) and of the data downloader
+// contract page of each site, the strike page, the contest's days,
+// statistics and deals pages and the deal time) and of the data downloader
 // (rates, margin list, contract page) as the clients read their replies,
 // and by the text helpers directly. A result that breaks what the parsers
 // promise aborts the run. Input past MaxInput bytes is ignored.
@@ -134,6 +135,49 @@ void checkStrikes(const QString& text)
                "a strike is plain text with a decimal point");
 }
 
+bool ascending(const QList<QDate>& days)
+{
+    for (int i = 0; i < days.size(); ++i) {
+        if (!days.at(i).isValid() || (i > 0 && days.at(i) < days.at(i - 1)))
+            return false;
+    }
+    return true;
+}
+
+void checkContest(const QString& text)
+{
+    QList<QDate> days;
+    if (!parser->processDays(text, &days))
+        expect(days.isEmpty(), "a page without a day select gives no day");
+    expect(ascending(days), "contest days are valid and ascending");
+
+    RtsLoaderReply::Statistics stats;
+    int page = -1;
+    int lastPage = -1;
+    if (parser->processStat(text, &stats, &page, &lastPage))
+        expect(page >= 0 && lastPage >= page, "a statistics page is never past its last page");
+    expect(ascending(stats.days), "statistics days are valid and ascending");
+    expect(stats.entries.size() <= text.count(QLatin1String("<tr")), "one participant a row at most");
+    for (const RtsLoaderReply::Statistics::Entry* e : stats.entries)
+        expect(!e->nick.isEmpty() && e->start_date.isValid(), "a participant has a name and a start date");
+
+    RtsLoaderReply::Deals deals;
+    parser->processDeals(text, &deals);
+    expect(ascending(deals.days), "deals days are valid and ascending");
+    expect(deals.entries.size() <= text.count(QLatin1String("<tr")), "one deal a row at most");
+    for (int i = 0; i < deals.entries.size(); ++i) {
+        const RtsLoaderReply::Deals::Entry* e = deals.entries.at(i);
+        expect(e->row == i && e->amount > 0 && e->time.isValid(), "a deal has its row, an amount and a time");
+    }
+
+    QTime time(1, 2, 3);
+    bool ok = false;
+    const QString head = text.left(8);
+    RtsPageParser::parseDealTime(head, &time, &ok);
+    expect(!ok || (head.size() == 8 && time.isValid()), "a deal time is read only from eight characters");
+    expect(ok || head.size() == 8 || time == QTime(1, 2, 3), "an unread deal time is left as it was");
+}
+
 void checkDownloader(const QByteArray& body)
 {
     const QString text = RTSDataDownloader::decodeUtf8(body);
@@ -177,6 +221,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     checkLists(text);
     checkDetails(text);
     checkStrikes(text);
+    checkContest(text);
     checkDownloader(body);
     return 0;
 }
