@@ -1,5 +1,6 @@
 #include "ooxmlworkbook.h"
 
+#include "plainxml.h"
 #include "readerlimits.h"
 #include "workbook.h"
 
@@ -96,28 +97,68 @@ struct Relationship {
 };
 
 // Zero-based row and column of a reference such as "AB12".
-bool parseReference(const QString& reference, qint64* row, qint64* column)
+template <typename Text> bool parseReference(const Text& reference, qint64* row, qint64* column)
 {
     qint64 c = 0;
     qint64 r = 0;
     int i = 0;
-    for (; i < reference.size() && reference.at(i).isLetter(); ++i) {
-        c = c * 26 + (reference.at(i).toUpper().unicode() - 'A' + 1);
+    for (; i < reference.size() && QChar(reference.at(i)).isLetter(); ++i) {
+        c = c * 26 + (QChar(reference.at(i)).toUpper().unicode() - 'A' + 1);
         if (c > Workbook::MaxColumns)
             return false;
     }
     if (i == 0 || i == reference.size())
         return false;
     for (; i < reference.size(); ++i) {
-        if (!reference.at(i).isDigit())
+        const QChar digit(reference.at(i));
+        if (!digit.isDigit())
             return false;
-        r = r * 10 + reference.at(i).digitValue();
+        r = r * 10 + digit.digitValue();
         if (r > Workbook::MaxRows)
             return false;
     }
     *row = r - 1;
     *column = c - 1;
     return r > 0;
+}
+
+// Attribute values as each reader has them, and the numbers in them as
+// QString reads them; plain digits are read at once.
+QString attributeOf(const QXmlStreamReader& xml, const char* name)
+{
+    return attribute(xml, name);
+}
+
+QLatin1String attributeOf(const PlainXml& xml, const char* name)
+{
+    return xml.attribute(name);
+}
+
+qint64 longNumber(const QString& text, bool* ok)
+{
+    return text.toLongLong(ok);
+}
+
+qint64 longNumber(QLatin1String text, bool* ok)
+{
+    qint64 value = 0;
+    for (int i = 0; i < text.size() && text.size() <= 18; ++i) {
+        const char c = text.at(i).toLatin1();
+        if (c < '0' || c > '9')
+            return QString(text).toLongLong(ok);
+        value = value * 10 + (c - '0');
+    }
+    if (text.size() > 18)
+        return QString(text).toLongLong(ok);
+    *ok = !text.isEmpty();
+    return value;
+}
+
+template <typename Text> int intNumber(const Text& text)
+{
+    bool ok = false;
+    const qint64 value = text.size() <= 9 ? longNumber(text, &ok) : 0;
+    return ok ? int(value) : QString(text).toInt();
 }
 
 class Package {
@@ -267,7 +308,8 @@ struct SheetContext {
     bool from1904;
 };
 
-QString valueText(const QString& type, const QString& value, Workbook::ValueKind kind, const SheetContext& context)
+template <typename Type>
+QString valueText(const Type& type, const QString& value, Workbook::ValueKind kind, const SheetContext& context)
 {
     if (type == QLatin1String("s")) {
         bool ok = false;
@@ -294,9 +336,8 @@ QString valueText(const QString& type, const QString& value, Workbook::ValueKind
     return value;
 }
 
-bool readSheet(const QByteArray& bytes, const SheetContext& context, Workbook::Sheet* sheet)
+template <typename Reader> bool readCells(Reader& xml, const SheetContext& context, Workbook::Sheet* sheet)
 {
-    QXmlStreamReader xml(bytes);
     qint64 row = -1;
     qint64 column = -1;
     Workbook::Row* current = nullptr;
@@ -305,16 +346,16 @@ bool readSheet(const QByteArray& bytes, const SheetContext& context, Workbook::S
         if (!xml.isStartElement())
             continue;
         if (xml.name() == QLatin1String("row")) {
-            const QString r = attribute(xml, "r");
+            const auto r = attributeOf(xml, "r");
             bool ok = true;
-            row = r.isEmpty() ? row + 1 : r.toLongLong(&ok) - 1;
+            row = r.isEmpty() ? row + 1 : longNumber(r, &ok) - 1;
             if (!ok || !Workbook::withinBounds(row, 0))
                 return refuseCell();
             column = -1;
             sheet->rows.append(Workbook::Row { int(row), {} });
             current = &sheet->rows.last();
         } else if (xml.name() == QLatin1String("c")) {
-            const QString reference = attribute(xml, "r");
+            const auto reference = attributeOf(xml, "r");
             qint64 cellRow = row < 0 ? 0 : row;
             if (reference.isEmpty()) {
                 ++column;
@@ -328,8 +369,8 @@ bool readSheet(const QByteArray& bytes, const SheetContext& context, Workbook::S
                 sheet->rows.append(Workbook::Row { int(row), {} });
                 current = &sheet->rows.last();
             }
-            const QString type = attribute(xml, "t");
-            const int style = attribute(xml, "s").toInt();
+            const auto type = attributeOf(xml, "t");
+            const int style = intNumber(attributeOf(xml, "s"));
             const Workbook::ValueKind kind = style >= 0 && style < context.styles.size() ? context.styles.at(style) : Workbook::Number;
             QString value;
             while (xml.readNextStartElement()) {
@@ -358,6 +399,22 @@ bool readSheet(const QByteArray& bytes, const SheetContext& context, Workbook::S
     if (xml.hasError())
         return refuse(QStringLiteral("a worksheet of the .xlsx file is no well-formed XML"));
     return true;
+}
+
+bool readSheet(const QByteArray& bytes, const SheetContext& context, Workbook::Sheet* sheet)
+{
+    // Most sheets are plain XML, read fast; the others go to Qt's reader.
+    {
+        PlainXml plain(bytes);
+        Workbook::Sheet read;
+        const bool ok = readCells(plain, context, &read);
+        if (!plain.gaveUp()) {
+            *sheet = std::move(read);
+            return ok;
+        }
+    }
+    QXmlStreamReader xml(bytes);
+    return readCells(xml, context, sheet);
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include <array>
 #include <cstring>
 #include <map>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -32,10 +34,33 @@ struct SymbolWord {
 const SymbolWord symbolWords[] = { { "emdash", 0x2014 }, { "endash", 0x2013 }, { "bullet", 0x2022 },
     { "lquote", 0x2018 }, { "rquote", 0x2019 }, { "ldblquote", 0x201C }, { "rdblquote", 0x201D } };
 
-bool isSkippedDestination(const char* word)
+// What a control word does, looked up once per word.
+enum class Action { None, Bin, Skip, Unicode, UnicodeSkip, CodePage, Paragraph, Blank, Cell, Row, InTable, ParagraphDefaults, Symbol };
+
+struct WordAction {
+    Action action = Action::None;
+    ushort unicode = 0;
+};
+
+WordAction actionOf(const char* word, int length)
 {
-    return std::binary_search(std::begin(skippedDestinations), std::end(skippedDestinations), word,
-        [](const char* a, const char* b) { return strcmp(a, b) < 0; });
+    static const std::unordered_map<std::string_view, WordAction> actions = [] {
+        std::unordered_map<std::string_view, WordAction> map;
+        for (const char* name : skippedDestinations)
+            map[name] = { Action::Skip, 0 };
+        const std::pair<const char*, Action> words[] = { { "bin", Action::Bin }, { "u", Action::Unicode },
+            { "uc", Action::UnicodeSkip }, { "ansicpg", Action::CodePage }, { "par", Action::Paragraph },
+            { "sect", Action::Paragraph }, { "page", Action::Paragraph }, { "line", Action::Blank },
+            { "tab", Action::Blank }, { "cell", Action::Cell }, { "nestcell", Action::Cell }, { "row", Action::Row },
+            { "nestrow", Action::Row }, { "intbl", Action::InTable }, { "pard", Action::ParagraphDefaults } };
+        for (const auto& w : words)
+            map[w.first] = { w.second, 0 };
+        for (const SymbolWord& symbol : symbolWords)
+            map[symbol.name] = { Action::Symbol, symbol.unicode };
+        return map;
+    }();
+    const auto found = actions.find(std::string_view(word, size_t(length)));
+    return found == actions.end() ? WordAction() : found->second;
 }
 
 // Code pages whose characters may take more than one byte.
@@ -91,6 +116,10 @@ public:
             m_page = page;
     }
 
+    // Whether each byte is a character of its own, which charOf gives.
+    bool byteWise() const { return !m_page || m_page->singleByte; }
+    QChar charOf(unsigned char byte) const { return m_page ? m_page->chars[byte] : QChar(QLatin1Char(char(byte))); }
+
     void decode(const QByteArray& bytes, QString* text) const
     {
         if (!m_page) {
@@ -129,7 +158,7 @@ public:
 private:
     void controlWord();
     void controlSymbol();
-    void word(const char* name, bool hasValue, int value);
+    void word(const char* name, int length, bool hasValue, int value);
     void textByte(char byte);
     void textChar(QChar c);
     bool fallbackSkipped();
@@ -221,7 +250,7 @@ bool Conversion::run()
         } else {
             ++m_pos;
             if (c == '\t')
-                word("tab", false, 0);
+                word("tab", 3, false, 0);
             else if (static_cast<unsigned char>(c) >= 0x20)
                 textByte(c);
         }
@@ -260,7 +289,7 @@ void Conversion::controlWord()
     if (m_pos < m_size && m_data[m_pos] == ' ')
         ++m_pos;
     value = qBound<qint64>(-2147483647LL - 1, negative ? -value : value, 2147483647LL);
-    word(name, hasValue, int(value));
+    word(name, length, hasValue, int(value));
 }
 
 void Conversion::controlSymbol()
@@ -310,9 +339,10 @@ void Conversion::controlSymbol()
     }
 }
 
-void Conversion::word(const char* name, bool hasValue, int value)
+void Conversion::word(const char* name, int length, bool hasValue, int value)
 {
-    if (strcmp(name, "bin") == 0) {
+    const WordAction what = actionOf(name, length);
+    if (what.action == Action::Bin) {
         // Binary data, counted in bytes, wherever it stands.
         const int skip = hasValue ? qBound(0, value, m_size - m_pos) : 0;
         m_pos += skip;
@@ -320,11 +350,11 @@ void Conversion::word(const char* name, bool hasValue, int value)
     }
     if (m_state.skipped)
         return;
-    if (isSkippedDestination(name)) {
+    if (what.action == Action::Skip) {
         m_state.skipped = true;
         return;
     }
-    if (strcmp(name, "u") == 0) {
+    if (what.action == Action::Unicode) {
         // A character never stands in for the one before.
         m_fallbackLeft = 0;
         if (!hasValue)
@@ -337,33 +367,40 @@ void Conversion::word(const char* name, bool hasValue, int value)
     }
     if (fallbackSkipped())
         return;
-    if (strcmp(name, "uc") == 0) {
+    switch (what.action) {
+    case Action::UnicodeSkip:
         m_state.unicodeSkip = hasValue ? qMax(0, value) : 1;
-    } else if (strcmp(name, "ansicpg") == 0) {
+        break;
+    case Action::CodePage:
         // The document's code page, given once in its header.
         if (hasValue && !m_codePageSet) {
             m_codePageSet = true;
             m_ansi.use(value);
         }
-    } else if (strcmp(name, "par") == 0 || strcmp(name, "sect") == 0 || strcmp(name, "page") == 0) {
+        break;
+    case Action::Paragraph:
         paragraphEnd();
-    } else if (strcmp(name, "line") == 0 || strcmp(name, "tab") == 0) {
+        break;
+    case Action::Blank:
         textChar(QLatin1Char(' '));
-    } else if (strcmp(name, "cell") == 0 || strcmp(name, "nestcell") == 0) {
+        break;
+    case Action::Cell:
         cellEnd();
-    } else if (strcmp(name, "row") == 0 || strcmp(name, "nestrow") == 0) {
+        break;
+    case Action::Row:
         rowEnd();
-    } else if (strcmp(name, "intbl") == 0) {
+        break;
+    case Action::InTable:
         m_inTable = true;
-    } else if (strcmp(name, "pard") == 0) {
+        break;
+    case Action::ParagraphDefaults:
         m_inTable = false;
-    } else {
-        for (const SymbolWord& symbol : symbolWords) {
-            if (strcmp(name, symbol.name) == 0) {
-                textChar(QChar(symbol.unicode));
-                break;
-            }
-        }
+        break;
+    case Action::Symbol:
+        textChar(QChar(what.unicode));
+        break;
+    default:
+        break;
     }
 }
 
@@ -381,7 +418,12 @@ void Conversion::textByte(char byte)
 {
     if (m_state.skipped || fallbackSkipped())
         return;
-    m_bytes += byte;
+    // Once the code page is known, one-byte characters need no buffer:
+    // the bytes before it are decoded by the page it names.
+    if (m_codePageSet && m_ansi.byteWise() && m_bytes.isEmpty())
+        m_text += m_ansi.charOf(static_cast<unsigned char>(byte));
+    else
+        m_bytes += byte;
 }
 
 void Conversion::textChar(QChar c)

@@ -93,31 +93,34 @@ bool XlsReader::open(QString path)
         normalise(&source);
         // Every line starts at the sheet's first used column.
         int firstColumn = Workbook::MaxColumns;
-        for (const Workbook::Row& row : qAsConst(source.rows)) {
-            for (const Workbook::Cell& cell : row.cells) {
-                if (cell.column < firstColumn && !ReportCells::cell(cell.text).isEmpty())
+        for (Workbook::Row& row : source.rows) {
+            for (Workbook::Cell& cell : row.cells) {
+                cell.text = ReportCells::cell(cell.text);
+                if (cell.column < firstColumn && !cell.text.isEmpty())
                     firstColumn = cell.column;
             }
         }
         Sheet sheet;
         sheet.reserve(source.rows.size());
-        QStringList cells;
         for (const Workbook::Row& row : qAsConst(source.rows)) {
-            cells.clear();
+            // The cells are clean: the line is theirs joined, an empty one
+            // inside it "-".
             int filled = 0;
+            int next = firstColumn;
+            QString line;
             for (const Workbook::Cell& cell : row.cells) {
-                if (cell.column < firstColumn)
+                if (cell.column < firstColumn || cell.text.isEmpty())
                     continue;
-                const QString text = ReportCells::cell(cell.text);
-                if (text.isEmpty())
-                    continue;
-                while (cells.size() < cell.column - firstColumn)
-                    cells << QString();
-                cells << text;
+                if (filled > 0)
+                    line += QLatin1Char(';');
+                for (; next < cell.column; ++next)
+                    line += QLatin1String("-;");
+                line += cell.text;
+                next = cell.column + 1;
                 ++filled;
             }
             if (filled > 0)
-                sheet.append({ row.row, filled, ReportCells::row(cells) });
+                sheet.append({ row.row, filled, filled >= 2 ? line : QString() });
         }
         source.rows.clear();
         m_sheets.append(sheet);
