@@ -8,28 +8,9 @@
 #include "rtfreader.h"
 #include "xmlreader.h"
 
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-
-#include <sys/mman.h>
-#include <unistd.h>
+#include "fuzzinput.h"
 
 namespace {
-
-QString inputPath;
-int inputFile = -1;
-int warnings = 0;
-
-void countMessage(QtMsgType type, const QMessageLogContext&, const QString& text)
-{
-    if (type == QtWarningMsg)
-        ++warnings;
-    if (type == QtFatalMsg) {
-        fprintf(stderr, "%s\n", qPrintable(text));
-        abort();
-    }
-}
 
 void fail(const char* reader, const char* what, const QString& line = QString())
 {
@@ -44,9 +25,9 @@ template <class Reader> void readWhole(const char* name, size_t size, bool lines
     Reader reader;
     if (!reader.atEnd())
         fail(name, "lines before open");
-    warnings = 0;
-    const bool opened = reader.open(inputPath);
-    if (warnings != (opened ? qMin(warnings, 1) : 1))
+    FuzzInput::warnings() = 0;
+    const bool opened = reader.open(FuzzInput::path());
+    if (FuzzInput::warnings() != (opened ? qMin(FuzzInput::warnings(), 1) : 1))
         fail(name, opened ? "more than one warning" : "no single warning");
     size_t lines = 0;
     while (!reader.atEnd()) {
@@ -72,21 +53,13 @@ template <class Reader> void readWhole(const char* name, size_t size, bool lines
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    qInstallMessageHandler(countMessage);
-    // A file on disk would cost more than the readers.
-    inputFile = memfd_create("dravik-fuzz-readers", 0);
-    if (inputFile < 0) {
-        perror("memfd_create");
-        abort();
-    }
-    inputPath = QStringLiteral("/proc/self/fd/%1").arg(inputFile);
+    FuzzInput::install("dravik-fuzz-readers");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (ftruncate(inputFile, 0) != 0 || pwrite(inputFile, data, size, 0) != ssize_t(size))
-        abort();
+    FuzzInput::write(data, size);
     readWhole<XmlReader>("XmlReader", size, false);
     readWhole<RtfReader>("RtfReader", size, true);
     return 0;
