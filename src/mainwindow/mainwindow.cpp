@@ -8,6 +8,7 @@
 #include "guipause.h"
 #include "incomingrows.h"
 #include "journalpage.h"
+#include "l4ifilterswidget.h"
 #include "infodialog.h"
 #include "importclock.h"
 #include "logstream.h"
@@ -93,6 +94,8 @@ MainWindow::MainWindow(const MainWindowSettings& startSettings, Json::Value* vie
     ui->stackedFiltersWidget->addWidget(filtersWidget);
     ui->stackedFiltersWidget->setMaximumWidth(
         qMax(ui->stackedFiltersWidget->maximumWidth(), filtersWidget->maximumWidth()));
+    contestFilters = new L4IFiltersWidget(this);
+    ui->stackedFiltersWidget->addWidget(contestFilters);
     ui->stackedFiltersWidget->setCurrentWidget(filtersWidget);
 
     connect(this, &MainWindow::filtersUpdated, filtersWidget, &FiltersWidget::setUpdatedData);
@@ -190,6 +193,7 @@ void MainWindow::showEvent(QShowEvent* event)
         return;
     shown = true;
     createPages();
+    placeContestPage();
     if (gateway) {
         connect(gateway, &DatabaseGateway::reqRetFilters, this, &MainWindow::reqRecvFilters);
         connect(gateway, &DatabaseGateway::onInsertNewTickers, this, &MainWindow::recvNewTickers);

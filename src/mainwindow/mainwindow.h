@@ -36,6 +36,8 @@ class AlphaDirectDBReader;
 class DealsWidget;
 class DiaryWidget;
 class GraphicsWidget;
+class L4IFiltersWidget;
+class L4IWidget;
 class InfoDialog;
 class JournalPage;
 class OrdersWidget;
@@ -57,6 +59,7 @@ class DravikWidget;
 class QTranslator;
 class RTSDataDownloader;
 class RtsLoader;
+class TableModel;
 
 // The journal's main window: filter panels, page stack and status bar; the
 // only producer of the gateway's write queues.
@@ -223,11 +226,29 @@ public slots:
     // New symbols from an instrument list, one per strike for options.
     void addTickers(int market_platform, QList<RtsLoaderReply::Instruments::Entry> lst);
 
+    // The contest page's questions: the days of a year (cached for the
+    // run), a day's stored statistics, the downloads, the stored deals
+    // downloads of a range and a participant's day on the Trades page.
+    void l4iReqDays(int market, int year);
+    void l4iReqStatistics(L4IWidget* wdt, int market, QDate d, TableModel* model);
+    void l4iReqDownloadStatistics(L4IWidget* wdt, int market, QDate d);
+    void l4iReqDownloadDeals(L4IWidget* wdt, L4IWidget::DealsRequest req);
+    void l4iReqDownloadDeals(L4IWidget* wdt, QList<L4IWidget::DealsRequest> reqs);
+    void l4iFillDealDownloads(int market, QDate start_date, QDate end_date, QList<L4IWidget::DealsRequest>* downloads);
+    void l4iOpenTrades(int market, QDate d, QString trader);
+    // Creates the one contest page and puts it after the journal pages.
+    void actNewL4I();
+
 signals:
     void sendUpdatedSymbol(DatabaseGateway::SymbolInfo si);
     // The platform negated when the download failed.
     void rtsInstrumentsDownloaded(int market_platform, QList<RtsLoaderReply::Instruments::Entry> instruments);
     void rtsInstrumentInfoDownloaded(RtsLoaderReply::InstrumentInfo info);
+    // The contest page's answers; a negative market marks a failed download.
+    void l4iUpdateDays(int market, int year, QList<QDate> dates);
+    void l4iUpdateStatistics(L4IWidget* wdt, TableModel* model);
+    void l4iStatisticsDownloaded(int market, QDate d);
+    void l4iDealsDownloaded(int market, QDate d, QString trader, int deals_count);
 
 public:
     // Asks the exchange for the journal's provisional USD/RUB days, at most
@@ -291,6 +312,14 @@ private:
     void usdRateSteps();
     // Merges a contract's details into its pending new symbol and stores it.
     void completeSymbol(const RtsLoaderReply::InstrumentInfo& info);
+    // Contest replies into the journal, each answered to the contest page.
+    void storeContestReply(const RtsLoaderReply& reply);
+    void storeContestDays(const RtsLoaderReply::Days& days, bool success);
+    void storeContestStatistics(const RtsLoaderReply::Statistics& statistics, bool success);
+    void storeContestDeals(const RtsLoaderReply::Deals& deals, bool success);
+    // The cached days of a contest year; null when not cached.
+    QList<QDate>* cachedContestDays(int market, int year);
+    void placeContestPage();
 
     using PageUpdate = std::function<void(QAbstractTableModel*, QAbstractTableModel*)>;
     // Fills a page's models (made here when the page has none yet) from
@@ -389,6 +418,16 @@ private:
     int fruitlessTicks = 0;
     QStringList pendingTickers;
     QList<DatabaseGateway::SymbolInfo> pendingSymbols;
+    // Contest days per market and year, kept for the whole run.
+    struct ContestDays
+    {
+        int market = 0;
+        int year = 0;
+        QList<QDate> dates;
+    };
+    QList<ContestDays> contestDays;
+    L4IFiltersWidget* contestFilters = nullptr;
+    L4IWidget* contestPage = nullptr;
 };
 
 #endif // MAINWINDOW_H

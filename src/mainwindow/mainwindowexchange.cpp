@@ -159,7 +159,7 @@ void MainWindow::rtsLoaderRecv(RtsLoaderReply* reply)
         if (success && info.found && pendingTickers.contains(info.ticker))
             completeSymbol(info);
     }
-    // Contest replies are not read yet.
+    storeContestReply(*reply);
     reply->release();
     delete reply;
 }

@@ -7,6 +7,8 @@
 #include "diarywidget.h"
 #include "graphicswidget.h"
 #include "guipause.h"
+#include "l4ifilterswidget.h"
+#include "l4iwidget.h"
 #include "orderswidget.h"
 #include "positionswidget.h"
 #include "requestfilters.h"
@@ -348,7 +350,11 @@ void MainWindow::actSwitch(int ind)
         ui->stackedFiltersWidget->setCurrentWidget(filtersWidget);
         if (QWidget* page = pages[ind - 1])
             ui->stackedWidget->setCurrentWidget(page);
-    } else if (ind != 9) {
+    } else if (ind == 9) {
+        ui->stackedFiltersWidget->setCurrentWidget(contestFilters);
+        if (contestPage)
+            ui->stackedWidget->setCurrentWidget(contestPage);
+    } else {
         ui->stackedFiltersWidget->setCurrentWidget(filtersWidget);
     }
     actChangeRefresh();

@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 #include <QVariant>
 
@@ -52,6 +53,31 @@ QString text(QSqlDatabase& db, const QString& sql, const QVariantList& values)
     QVariant v;
     run(db, sql, values, &v);
     return v.toString();
+}
+
+QStringList rows(QSqlDatabase& db, const QString& sql, const QVariantList& values)
+{
+    QStringList out;
+    QSqlQuery q(db);
+    if (!q.prepare(sql)) {
+        qWarning() << q.lastError().text();
+        return { QStringLiteral("prepare failed") };
+    }
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    if (!q.exec()) {
+        qWarning() << q.lastError().text();
+        return { QStringLiteral("select failed") };
+    }
+    while (q.next()) {
+        QStringList cells;
+        for (int c = 0; c < q.record().count(); ++c) {
+            const QVariant v = q.value(c);
+            cells << (v.type() == QVariant::Date ? v.toDate().toString(Qt::ISODate) : v.toString());
+        }
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
 }
 
 bool insertClosedLongs(QSqlDatabase& db, const QList<QDateTime>& closes, QList<qint64>* ids)

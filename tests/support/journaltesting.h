@@ -5,6 +5,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -22,6 +23,9 @@ qint64 scalar(QSqlDatabase& db, const QString& sql);
 bool run(QSqlDatabase& db, const QString& sql, const QVariantList& values = QVariantList(), QVariant* first = nullptr);
 // The first column of the first row as text; empty when the select fails.
 QString text(QSqlDatabase& db, const QString& sql, const QVariantList& values = QVariantList());
+// Every row of a select as "column|column|...", dates as yyyy-MM-dd; one
+// line "prepare failed" or "select failed" (with a warning) when it fails.
+QStringList rows(QSqlDatabase& db, const QString& sql, const QVariantList& values = QVariantList());
 // An account "ACC", a strategy "tr" and a symbol "SYM" (commission 0.5, step
 // 1), and on them a closed long for each of `closes`: volume 2 from 100 to
 // 104, held for the hour before, margin 8, two deals. `ids` takes the

@@ -101,30 +101,10 @@ class MainWindowExchangeTest : public GatewayTestCase
 
     RTSDataDownloader* downloader() const { return window->findChild<RTSDataDownloader*>(); }
 
-    // Rows of a select as "column|column|...".
+    // Rows of a select on the test's own connection.
     QStringList rows(const QString& sql, const QVariantList& values = QVariantList())
     {
-        QStringList out;
-        QSqlQuery q(side);
-        if (!q.prepare(sql)) {
-            qWarning() << q.lastError().text();
-            return {QStringLiteral("prepare failed")};
-        }
-        for (const QVariant& v : values)
-            q.addBindValue(v);
-        if (!q.exec()) {
-            qWarning() << q.lastError().text();
-            return {QStringLiteral("select failed")};
-        }
-        while (q.next()) {
-            QStringList cells;
-            for (int c = 0; c < q.record().count(); ++c) {
-                const QVariant v = q.value(c);
-                cells << (v.type() == QVariant::Date ? v.toDate().toString(Qt::ISODate) : v.toString());
-            }
-            out << cells.join(QLatin1Char('|'));
-        }
-        return out;
+        return JournalTesting::rows(side, sql, values);
     }
 
     QStringList usdRows()

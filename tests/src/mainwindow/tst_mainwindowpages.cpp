@@ -23,6 +23,7 @@
 #include "gatewaytestcase.h"
 #include "journalpage.h"
 #include "journaltesting.h"
+#include "l4ifilterswidget.h"
 #include "mainwindow.h"
 #include "orderswidget.h"
 #include "pagejournal.h"
@@ -550,7 +551,7 @@ private slots:
         QTest::addColumn<int>("index"); // -1: the page stays
         for (int n = 1; n <= 8; ++n)
             QTest::addRow("%d", n) << n << n - 1;
-        QTest::addRow("9, the contest page it does not hold") << 9 << -1;
+        QTest::addRow("9, before the contest page exists") << 9 << -1;
         QTest::addRow("0") << 0 << -1;
         QTest::addRow("10") << 10 << -1;
     }
@@ -568,7 +569,10 @@ private slots:
         window().actSwitch(number);
         QCOMPARE(window().pageStack()->currentIndex(), index < 0 ? 5 : index);
         auto* panels = window().findChild<QStackedWidget*>(QStringLiteral("stackedFiltersWidget"));
-        QCOMPARE(panels->currentWidget(), run->panel());
+        // The contest page's panel comes with its number, the journal's with any other.
+        QWidget* panel = number == 9 ? static_cast<QWidget*>(window().findChild<L4IFiltersWidget*>()) : run->panel();
+        QVERIFY(panel);
+        QCOMPARE(panels->currentWidget(), panel);
         QCOMPARE(grouping->isVisible(), number == 4);
         // The page shown was filled on the way.
         QVERIFY(window().lastRequests().contains(window().pageStack()->currentWidget()));
