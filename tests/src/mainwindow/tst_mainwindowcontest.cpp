@@ -617,6 +617,17 @@ private slots:
         window->actSwitch(1);
         QCOMPARE(panels->currentIndex(), 0);
         QCOMPARE(window->pageStack()->currentIndex(), 0);
+
+        // The page's questions reach the window.
+        QList<L4IWidget::DealsRequest> downloads { L4IWidget::DealsRequest() };
+        emit page->fillDealDownloads(1, QDate(2012, 3, 1), QDate(2012, 3, 31), &downloads);
+        QVERIFY(downloads.isEmpty());
+        emit page->openTrades(1, kDay, QStringLiteral("Иван"));
+        QCOMPARE(window->pageStack()->currentIndex(), 2);
+        QSignalSpy days(window.get(), &MainWindow::l4iUpdateDays);
+        QVERIFY(addDays(1, { "2010-05-05" }));
+        emit page->needDays(1, 2010);
+        QCOMPARE(days.count(), 1);
     }
 
     // Made before the first show, the page joins the stack after the
