@@ -21,4 +21,5 @@ set(DRAVIK_PARSING_FILES
   readers/readerbackends.h readers/readerbackends.cpp
   readers/rtfreader.h readers/rtfreader.cpp
   readers/reportcells.h readers/reportcells.cpp
+  readers/plainxml.h readers/plainxml.cpp
   readers/readerlimits.h readers/readerlimits.cpp)

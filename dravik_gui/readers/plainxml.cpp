@@ -37,9 +37,11 @@ bool isPlain(char c)
 
 } // namespace
 
-PlainXml::PlainXml(const QByteArray& bytes)
-    : m_data(bytes.constData())
-    , m_size(bytes.size())
+PlainXml::PlainXml(const QByteArray& bytes, bool namespaces)
+    : m_bytes(bytes)
+    , m_data(m_bytes.constData())
+    , m_size(m_bytes.size())
+    , m_namespaces(namespaces)
 {
     m_attributes.reserve(8);
     m_open.reserve(16);
@@ -288,6 +290,8 @@ bool PlainXml::startTag()
 
 bool PlainXml::rootAttribute(QLatin1String name, int from, int to)
 {
+    if (!m_namespaces)
+        return false;
     if (name == QLatin1String("xmlns"))
         return true;
     const QLatin1String prefix = name.mid(6);

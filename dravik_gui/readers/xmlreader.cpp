@@ -1,5 +1,6 @@
 #include "xmlreader.h"
 
+#include "plainxml.h"
 #include "readerlimits.h"
 #include "reportcells.h"
 
@@ -7,6 +8,8 @@
 #include <QtCore/QHash>
 #include <QtCore/QVector>
 #include <QtCore/QXmlStreamReader>
+
+#include <type_traits>
 
 namespace {
 
@@ -42,14 +45,16 @@ public:
     {
     }
 
-    // False when the file is refused; the warning is written.
-    bool run(const QByteArray& bytes);
+    // False when the file is refused; the warning is written. A plain
+    // reader that gives up leaves the file to QXmlStreamReader.
+    template <typename Reader> bool run(Reader& xml, const QByteArray& bytes);
 
 private:
     bool entitiesBounded(const QXmlStreamReader& xml, const QByteArray& bytes);
-    bool startElement(const QXmlStreamReader& xml);
+    bool finish(const QXmlStreamReader& xml);
+    template <typename Reader> bool startElement(const Reader& xml);
     bool endElement();
-    void characters(const QStringRef& text);
+    template <typename Text> void characters(const Text& text);
     void childStarts();
     void give(const QString& line);
     void giveAll(QStringList* lines);
@@ -61,6 +66,7 @@ private:
     SheetRow m_row;
     int m_depth = 0;
     bool m_workbook = false;
+    bool m_started = false;
 };
 
 // The length of an entity's text with the declared entities it refers to
@@ -119,21 +125,37 @@ bool isSheet(const QXmlStreamReader& xml, const char* name)
     return xml.namespaceUri() == spreadsheetNs && xml.name() == QLatin1String(name);
 }
 
+// The plain reader takes no namespaces: no element of a sheet.
+bool isSheet(const PlainXml&, const char*)
+{
+    return false;
+}
+
+void appendValues(const QXmlStreamReader& xml, QStringList* values)
+{
+    for (const QXmlStreamAttribute& attribute : xml.attributes())
+        *values << attribute.value().toString();
+}
+
+void appendValues(const PlainXml& xml, QStringList* values)
+{
+    for (int i = 0; i < xml.attributeCount(); ++i)
+        *values << QString(xml.attributeValue(i));
+}
+
 int sheetNumber(const QXmlStreamAttributes& attributes, const char* name)
 {
     return attributes.value(spreadsheetNs, QLatin1String(name)).toInt();
 }
 
-bool Conversion::run(const QByteArray& bytes)
+template <typename Reader> bool Conversion::run(Reader& xml, const QByteArray& bytes)
 {
-    QXmlStreamReader xml(bytes);
     // No resolver is set: external entities are never loaded. Qt's limit on
     // entity expansion stays as it is.
-    bool started = false;
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
         case QXmlStreamReader::StartElement:
-            started = true;
+            m_started = true;
             if (!startElement(xml))
                 return false;
             break;
@@ -145,13 +167,24 @@ bool Conversion::run(const QByteArray& bytes)
             characters(xml.text());
             break;
         case QXmlStreamReader::DTD:
-            if (!entitiesBounded(xml, bytes))
-                return false;
+            if constexpr (std::is_same_v<Reader, QXmlStreamReader>) {
+                if (!entitiesBounded(xml, bytes))
+                    return false;
+            }
             break;
         default:
             break;
         }
     }
+    if constexpr (!std::is_same_v<Reader, QXmlStreamReader>) {
+        return true;
+    } else {
+        return finish(xml);
+    }
+}
+
+bool Conversion::finish(const QXmlStreamReader& xml)
+{
     if (!xml.hasError())
         return true;
     const QString error = xml.errorString();
@@ -166,7 +199,7 @@ bool Conversion::run(const QByteArray& bytes)
         ReaderLimits::warn(readerName, QStringLiteral("an entity refers to itself"));
         return false;
     }
-    if (!started) {
+    if (!m_started) {
         ReaderLimits::warn(readerName, QStringLiteral("no XML document"));
         return false;
     }
@@ -178,7 +211,7 @@ bool Conversion::run(const QByteArray& bytes)
     return true;
 }
 
-bool Conversion::startElement(const QXmlStreamReader& xml)
+template <typename Reader> bool Conversion::startElement(const Reader& xml)
 {
     if (m_depth == ReaderLimits::MaxNesting) {
         ReaderLimits::warn(readerName, QStringLiteral("elements nested deeper than %1").arg(ReaderLimits::MaxNesting));
@@ -188,8 +221,10 @@ bool Conversion::startElement(const QXmlStreamReader& xml)
     if (m_depth == 1 && isSheet(xml, "Workbook"))
         m_workbook = true;
     if (m_row.depth > 0) {
-        if (m_depth == m_row.depth + 1 && isSheet(xml, "Cell"))
-            return startCell(xml.attributes());
+        if constexpr (std::is_same_v<Reader, QXmlStreamReader>) {
+            if (m_depth == m_row.depth + 1 && isSheet(xml, "Cell"))
+                return startCell(xml.attributes());
+        }
         if (m_depth == m_row.depth + 2 && m_row.dataDepth == 0 && isSheet(xml, "Data"))
             m_row.dataDepth = m_depth;
         return true;
@@ -209,8 +244,7 @@ bool Conversion::startElement(const QXmlStreamReader& xml)
         return true;
     childStarts();
     Element element;
-    for (const QXmlStreamAttribute& attribute : xml.attributes())
-        element.attributes << attribute.value().toString();
+    appendValues(xml, &element.attributes);
     m_open.append(element);
     return true;
 }
@@ -301,7 +335,7 @@ bool Conversion::endElement()
     return true;
 }
 
-void Conversion::characters(const QStringRef& text)
+template <typename Text> void Conversion::characters(const Text& text)
 {
     if (m_row.depth > 0) {
         if (m_row.dataDepth > 0 && !m_row.cells.isEmpty())
@@ -347,8 +381,22 @@ bool XmlReader::open(QString path)
 
 bool XmlReader::convert(const QByteArray& bytes)
 {
+    // Most reports are plain XML, read fast; the others, or any fault, go to
+    // Qt's reader from the start.
+    {
+        PlainXml plain(bytes, false);
+        Conversion conversion(&m_lines);
+        const bool read = conversion.run(plain, bytes);
+        if (!plain.gaveUp()) {
+            if (!read)
+                m_lines.clear();
+            return read;
+        }
+        m_lines.clear();
+    }
+    QXmlStreamReader xml(bytes);
     Conversion conversion(&m_lines);
-    if (conversion.run(bytes))
+    if (conversion.run(xml, bytes))
         return true;
     m_lines.clear();
     return false;
