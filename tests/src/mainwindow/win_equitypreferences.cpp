@@ -332,7 +332,8 @@ private slots:
         QVERIFY(keys({ "Down", "Down", "Down", "Down", "Down", "Down", "Return" }));
         QPoint options;
         QVERIFY(waitUntil([&] { return windowOrigin(layout.optionsTitle, QSize(661, 380), &options); }, 10000));
-        QTest::qWait(500);
+        // A loaded machine maps the dialog well before it takes clicks.
+        QTest::qWait(2000);
         QVERIFY(screenshot(QStringLiteral("02-options")));
 
         QVERIFY(click(options + layout.xEnabled));
