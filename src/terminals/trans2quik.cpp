@@ -30,6 +30,9 @@ const QStringList& logChannel()
 // call back while the process exits.
 struct Registration
 {
+    // The registered object, claimed without the mutex so that a refused
+    // one never waits for a callback.
+    std::atomic<Trans2Quik*> owner{nullptr};
     // Held by a callback for the whole of its dispatch.
     QMutex mutex;
     Trans2Quik* instance = nullptr;
@@ -42,6 +45,10 @@ struct Registration
     // Set once the table is complete; read without the mutex, so that the
     // GUI thread's calls never wait for a callback.
     std::atomic<bool> loaded{false};
+    // Set while the instance gives up its registration: callbacks that begin
+    // then return at once, so the mutex is not handed from one callback to
+    // the next while the leaving thread waits for it.
+    std::atomic<bool> leaving{false};
 };
 
 Registration& registration()
@@ -68,6 +75,8 @@ QString terminalFolder(const QString& path)
 void loadFrom(const QString& folder)
 {
     Registration& r = registration();
+    if (r.loaded.load(std::memory_order_acquire))
+        return;
     QMutexLocker lock(&r.mutex);
     if (r.loaded || folder.isEmpty() || QDir::isRelativePath(folder))
         return;
@@ -136,11 +145,12 @@ int32_t ask(Trans2QuikErrorOnly function)
 Trans2Quik::Trans2Quik()
 {
     Registration& r = registration();
-    QMutexLocker lock(&r.mutex);
-    if (r.instance) {
+    Trans2Quik* none = nullptr;
+    if (!r.owner.compare_exchange_strong(none, this)) {
         LogStream(5, logChannel()) << "A second Trans2QUIK link is refused while one is active";
         return;
     }
+    QMutexLocker lock(&r.mutex);
     r.instance = this;
     r.statusHandler = &Trans2Quik::connectionStatusChanged;
     r.orderHandler = &Trans2Quik::orderReceived;
@@ -157,19 +167,20 @@ void Trans2Quik::leave()
 {
     if (!registered)
         return;
+    Registration& r = registration();
     {
-        Registration& r = registration();
+        r.leaving.store(true, std::memory_order_release);
         QMutexLocker lock(&r.mutex);
-        if (r.instance == this) {
-            r.instance = nullptr;
-            r.statusHandler = nullptr;
-            r.orderHandler = nullptr;
-            r.tradeHandler = nullptr;
-        }
+        r.instance = nullptr;
+        r.statusHandler = nullptr;
+        r.orderHandler = nullptr;
+        r.tradeHandler = nullptr;
+        r.leaving.store(false, std::memory_order_release);
     }
     if (isDllConnected())
         disconnect();
     registered = false;
+    r.owner.store(nullptr);
 }
 
 QString Trans2Quik::errorText()
@@ -278,6 +289,8 @@ bool Trans2Quik::stopTrades()
 void Trans2Quik::connectionStatusCallback(int32_t event, int32_t, const char*)
 {
     Registration& r = registration();
+    if (r.leaving.load(std::memory_order_acquire))
+        return;
     QMutexLocker lock(&r.mutex);
     if (!r.instance || !r.statusHandler)
         return;
@@ -290,6 +303,8 @@ void Trans2Quik::orderStatusCallback(int32_t, uint32_t, double number, const cha
                                      intptr_t descriptor)
 {
     Registration& r = registration();
+    if (r.leaving.load(std::memory_order_acquire))
+        return;
     QMutexLocker lock(&r.mutex);
     if (!r.instance || !r.orderHandler)
         return;
@@ -314,6 +329,8 @@ void Trans2Quik::tradeStatusCallback(int32_t, double number, double orderNumber,
                                      intptr_t descriptor)
 {
     Registration& r = registration();
+    if (r.leaving.load(std::memory_order_acquire))
+        return;
     QMutexLocker lock(&r.mutex);
     if (!r.instance || !r.tradeHandler)
         return;

@@ -47,9 +47,10 @@ public:
 protected:
     // Whether this object holds the process-wide registration.
     bool isRegistered() const { return registered; }
-    // Gives up the registration, waiting for a callback in flight, then
-    // disconnects the library. A derived class calls it first in its
-    // destructor, so that no callback reaches a half-destroyed object.
+    // Gives up the registration, waiting for a callback in flight (callbacks
+    // that begin meanwhile find nobody), then disconnects the library. A
+    // derived class calls it first in its destructor, so that no callback
+    // reaches a half-destroyed object.
     void leave();
 
 private:

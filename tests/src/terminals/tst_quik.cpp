@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "callbackgate.h"
 #include "ddeclient.h"
 #include "ddeserver.h"
 #include "ddetable.h"
@@ -25,8 +26,8 @@ public:
     {
         const auto direct = Qt::DirectConnection;
         connect(link, &Quik::onDeal, this, [this](DealData d) {
-            if (delayMs > 0)
-                QThread::msleep(delayMs);
+            if (gate)
+                gate->pass();
             add(d, deals);
         }, direct);
         connect(link, &Quik::onParams, this, [this](ParamsData p) { add(p, params); }, direct);
@@ -49,8 +50,8 @@ public:
         return deals.size();
     }
 
-    // How long each trade holds its emitting thread.
-    int delayMs = 0;
+    // Holds a trade on its emitting thread.
+    CallbackGate* gate = nullptr;
     QMutex mutex;
     QList<DealData> deals;
     QList<ParamsData> params;
@@ -422,23 +423,26 @@ private slots:
         first.reset();
     }
 
+    // The link goes while its 13th library trade is in flight and 1987 more
+    // wait: it waits for that one only, and none of the rest reach it.
     void tearDownWhileTheLibraryStreams()
     {
         auto link = std::make_unique<Quik>(QStringLiteral("QSVC"));
         LinkEvents events(link.get());
-        events.delayMs = 1;
         QVERIFY(link->connectToQuik(fake().folder()));
         QVERIFY(link->startTrades());
         converse("Deals", {dealsTable()});
+        CallbackGate gate(13);
+        events.gate = &gate;
         for (int i = 0; i < 2000; ++i)
             fake().sendTrade(FakeTrans2Quik::sampleTrade());
-        QTRY_VERIFY(events.dealCount() > 12);
-        link.reset();
-        const int atTearDown = events.dealCount();
+        QVERIFY(gate.waitHeld());
+        QCOMPARE(events.dealCount(), 14);
+        gate.tearDownWhileHeld([&] { link.reset(); });
+        QCOMPARE(events.dealCount(), 15);
         QVERIFY(fake().waitIdle());
         QCOMPARE(fake().delivered(), 2000);
-        QCOMPARE(events.dealCount(), atTearDown);
-        QVERIFY(atTearDown < 2002);
+        QCOMPARE(events.dealCount(), 15);
     }
 };
 

@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include "callbackgate.h"
 #include "faketrans2quik.h"
 #include "trans2quik.h"
 
@@ -39,18 +40,15 @@ public:
     }
     void tradeReceived(const DealData& deal) override
     {
-        if (slowMs > 0) {
-            entered = true;
-            QThread::msleep(slowMs);
-        }
+        if (gate)
+            gate->pass();
         {
             QMutexLocker lock(&mutex);
             trades << deal;
             threads << QThread::currentThread();
         }
-        finished = true;
         if (done)
-            *done = true;
+            ++*done;
     }
 
     QMutex mutex;
@@ -58,11 +56,10 @@ public:
     QList<OrderData> orders;
     QList<DealData> trades;
     QList<QThread*> threads;
-    int slowMs = 0;
-    std::atomic<bool> entered{false};
-    std::atomic<bool> finished{false};
-    // Set as the last step of a trade, to be read after the object is gone.
-    std::atomic<bool>* done = nullptr;
+    // Holds a trade in flight.
+    CallbackGate* gate = nullptr;
+    // Counted as the last step of a trade, to be read after the object is gone.
+    std::atomic<int>* done = nullptr;
 };
 
 FakeTrans2Quik& fake()
@@ -539,26 +536,43 @@ private slots:
         QVERIFY(!probe.isDllConnected());
     }
 
-    // The destructor waits for the callback that is running, and later
-    // callbacks find nobody to call.
+    // The destructor waits for the callback that is running; callbacks that
+    // begin while it waits, and later ones, find nobody to call.
+    void tearDownWaitsForCallbackInFlight_data()
+    {
+        QTest::addColumn<int>("held");
+        QTest::addColumn<int>("queued");
+
+        QTest::addRow("the first trade held, nothing queued") << 1 << 1;
+        QTest::addRow("the first trade held, 2000 queued behind it") << 1 << 2000;
+        QTest::addRow("the 13th trade held, 2000 queued") << 13 << 2000;
+    }
+
     void tearDownWaitsForCallbackInFlight()
     {
-        std::atomic<bool> done{false};
+        QFETCH(int, held);
+        QFETCH(int, queued);
+
+        std::atomic<int> done{0};
+        CallbackGate gate(held);
         auto link = std::make_unique<Recorder>();
-        link->slowMs = 300;
+        link->gate = &gate;
         link->done = &done;
         QVERIFY(link->connect(home()));
         QVERIFY(link->startTrades());
-        fake().sendTrade(FakeTrans2Quik::sampleTrade());
-        QTRY_VERIFY(link->entered);
-        QVERIFY(!link->finished);
-        link.reset();
-        QVERIFY(done);
+        for (int i = 0; i < queued; ++i)
+            fake().sendTrade(FakeTrans2Quik::sampleTrade());
+        QVERIFY(gate.waitHeld());
+        QCOMPARE(done.load(), held - 1);
+        gate.tearDownWhileHeld([&] { link.reset(); });
+        QCOMPARE(done.load(), held);
         for (int i = 0; i < 50; ++i)
             fake().sendTrade(FakeTrans2Quik::sampleTrade());
         fake().sendStatus(8);
         QVERIFY(fake().waitIdle());
-        QCOMPARE(fake().delivered(), 52);
+        QCOMPARE(fake().delivered(), queued + 51);
+        QCOMPARE(done.load(), held);
+        QCOMPARE(gate.passed(), held);
     }
 
     void tearDownWhileStreaming()
