@@ -146,10 +146,13 @@ private slots:
             return scalar(side, QStringLiteral("select count(*) from deals where deal_num <= %1").arg(stored))
                 == storable(stored);
         };
+        // Each burst is watched for its time and, on a slow machine, until
+        // the number on disk has been compared at least twice.
         const auto runFor = [&](int ms) {
             QElapsedTimer timer;
             timer.start();
-            while (timer.elapsed() < ms) {
+            const int before = checks;
+            while (timer.elapsed() < ms || (checks - before < 2 && timer.elapsed() < 30000)) {
                 QVERIFY2(check(), qPrintable(QStringLiteral("stored %1 is ahead of the journal").arg(serialOnDisk())));
                 QTest::qWait(20);
             }
