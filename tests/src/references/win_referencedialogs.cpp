@@ -24,6 +24,7 @@
 #include "appfonts.h"
 #include "commissiondialog.h"
 #include "dealeditdialog.h"
+#include "mainwindow.h"
 #include "pagejournal.h"
 #include "referencesowner.h"
 #include "referenceswidget.h"
@@ -189,21 +190,8 @@ private slots:
         QVERIFY(journal.gateway()->fillSymbolEntries(&symbols, true));
         QVERIFY(!symbols.isEmpty());
         QList<CommissionEntry> entries;
-        for (const DatabaseGateway::SymbolInfo& s : symbols) {
-            CommissionEntry e;
-            e.name = s.name;
-            e.id = s.id;
-            e.percent = s.commissionType > 1;
-            e.exchange = s.commission;
-            e.broker = s.brokerCommission;
-            e.lot = s.lotVolume;
-            e.risk = s.risk;
-            e.useLot = s.useLot != 0;
-            e.usd = s.currency.toUpper() == QLatin1String("USD");
-            e.step = s.step;
-            e.commissionType = s.commissionType;
-            entries << e;
-        }
+        for (const DatabaseGateway::SymbolInfo& s : symbols)
+            entries << MainWindow::commissionEntry(s);
         entries[0].usd = true;
         CommissionDialog dialog(&entries);
         dialog.show();
